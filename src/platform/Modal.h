@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Color.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+enum class TMsgIcon { None, Error, Warning, Question, Information };
+enum class TMsgButtons { Ok, YesNo };
+// The values of the Windows message box results.
+enum class TMsgResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct TFontChoice {
+    QFont font;
+    TColor color = clBlack;
+};
+
+// Everything that waits for the user or leaves the program goes through this seam, so
+// that tests can answer from a script. No handler calls QMessageBox, QFileDialog or
+// QDesktopServices directly.
+class TModalSeam {
+public:
+    virtual ~TModalSeam() = default;
+
+    virtual TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
+                                  TMsgIcon icon, TMsgButtons buttons) = 0;
+    // A one-line input box preset with `value`; nullopt on Cancel or close.
+    virtual std::optional<QString> inputQuery(QWidget* owner, const QString& caption,
+                                              const QString& prompt, const QString& value) = 0;
+    // The open-picture dialog; the chosen file's real path, nullopt on cancel.
+    virtual std::optional<QString> openPicture(QWidget* owner, const QString& title,
+                                               const QString& filter) = 0;
+    virtual std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) = 0;
+    virtual std::optional<TColor> chooseColor(QWidget* owner, TColor initial) = 0;
+    // Shows a dialog of the program modally; the result is not used.
+    virtual void showModal(QDialog* dialog) = 0;
+    // Hands a file, mailto link or address to the system; the outcome is not reported.
+    // `workingDir` is used when a program is started.
+    virtual void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) = 0;
+};
+
+// The seam in force (the Qt one unless a test installed another).
+TModalSeam& Modal();
+// Installs a seam and returns the one it replaced.
+std::unique_ptr<TModalSeam> installModal(std::unique_ptr<TModalSeam> seam);
+
+// VCL-style filter text ("Description|*.a;*.b|...") as a Qt name filter list.
+QStringList vclFilterToQt(const QString& filter);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure the user must be told about. Handlers let it escape; the application
+// object catches it at the event loop and shows the default error box.
+class TError : public std::runtime_error {
+public:
+    explicit TError(const QString& message);
+    const QString& message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The text of an exception as the user sees it.
+QString exceptionMessage(const std::exception& e);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Paths are built as the game builds them: GameDir + "\Skins\" + a value from a skin file.
+// resolvePath turns such a game path into a real one: backslashes are separators, and a
+// component missing as spelled is matched without regard to case in its folder. A
+// component that does not exist at all is kept as spelled (so new files can be created).
+QString resolvePath(const QString& gamePath);
+
+// The three description strings and the game folder are short strings of 255 characters.
+constexpr int ShortStringLength = 255;
+QString shortString(const QString& text);

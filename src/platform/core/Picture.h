@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QRect;
+
+enum class TPictureKind { None, Bitmap, Jpeg, Gif, Icon, Metafile };
+
+// Absent, or one graphic of one of five kinds. It keeps its kind and the bytes it was read
+// from, so the saver can write it back in its own form. Copies share their decoded data.
+class TPicture {
+public:
+    TPicture() = default;
+
+    // Decoder chosen by the extension, compared without case: ".bmp", ".jpg", ".jpeg",
+    // ".gif", ".ico", ".emf", ".wmf". `path` is a real path. Throws TError with the texts
+    // "Unknown picture file extension (.%s)", "Cannot open file "%s". %s",
+    // "Bitmap image is not valid" or the decoder's own message.
+    static TPicture fromFile(const QString& path);
+    // A menu button's picture: always read as BMP, whatever the extension. A file of
+    // length 0 is the empty bitmap.
+    static QImage readBitmap(const QString& path);
+    // Writes `image` as a BMP file (length 0 for a null image). Throws TError
+    // "Cannot create file "%s". %s".
+    static void writeBitmap(const QImage& image, const QString& path);
+    static TPicture emptyBitmap();
+
+    TPictureKind kind() const { return m_kind; }
+    bool hasGraphic() const { return m_kind != TPictureKind::None; }
+    // No pixels to show (absent, or an empty bitmap).
+    bool isEmpty() const;
+    QSize size() const;
+    // The bytes the picture was read from (empty for an empty bitmap).
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // Draws the picture scaled into `target`. With `transparent`, a bitmap leaves out the
+    // colour of its bottom-left pixel; other kinds ignore the switch.
+    void draw(QPainter& painter, const QRect& target, bool transparent) const;
+    // The picture as pixels at its own size (a metafile rendered once).
+    QImage toImage() const;
+
+    // The extension the saver gives this kind: ".gif", ".jpg", ".bmp", ".ico", ".emf".
+    QString saveExtension() const;
+    // Writes the picture in its kind's form: JPEG, icon and metafile as the bytes read,
+    // GIF encoded anew, bitmap as BMP. Throws TError "Cannot create file "%s". %s".
+    void saveToFile(const QString& path) const;
+
+private:
+    struct Data;
+    TPictureKind m_kind = TPictureKind::None;
+    QByteArray m_bytes;
+    std::shared_ptr<const Data> m_data;
+};

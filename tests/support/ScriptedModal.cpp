@@ -1,0 +1,58 @@
+#include "support/ScriptedModal.h"
+
+#include <QDialog>
+
+template <class T> T TScriptedModal::next(T fallback) {
+    if (m_answers.empty())
+        return fallback;
+    Answer a = m_answers.front();
+    m_answers.pop_front();
+    if (auto* value = std::get_if<T>(&a))
+        return *value;
+    return fallback;
+}
+
+TMsgResult TScriptedModal::messageBox(QWidget*, const QString& text, const QString& caption,
+                                      TMsgIcon icon, TMsgButtons buttons) {
+    m_calls.push_back({QStringLiteral("message"), text, caption, icon, buttons, {}});
+    return next<TMsgResult>(buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::No);
+}
+
+std::optional<QString> TScriptedModal::inputQuery(QWidget*, const QString& caption,
+                                                  const QString& prompt, const QString& value) {
+    m_calls.push_back({QStringLiteral("input"), prompt, caption, {}, {}, value});
+    return next<std::optional<QString>>(std::nullopt);
+}
+
+std::optional<QString> TScriptedModal::openPicture(QWidget*, const QString& title,
+                                                   const QString& filter) {
+    m_calls.push_back({QStringLiteral("openPicture"), filter, title, {}, {}, filter});
+    return next<std::optional<QString>>(std::nullopt);
+}
+
+std::optional<TFontChoice> TScriptedModal::chooseFont(QWidget*, const TFontChoice& initial) {
+    m_calls.push_back({QStringLiteral("font"), initial.font.family(), {}, {}, {}, {}});
+    return next<std::optional<TFontChoice>>(std::nullopt);
+}
+
+std::optional<TColor> TScriptedModal::chooseColor(QWidget*, TColor initial) {
+    m_calls.push_back({QStringLiteral("color"), QString::number(initial), {}, {}, {}, {}});
+    return next<std::optional<TColor>>(std::nullopt);
+}
+
+void TScriptedModal::showModal(QDialog* dialog) {
+    m_calls.push_back(
+        {QStringLiteral("dialog"), dialog->windowTitle(), {}, {}, {}, dialog->objectName()});
+}
+
+void TScriptedModal::shellOpen(QWidget*, const QString& target, const QString& workingDir) {
+    m_calls.push_back({QStringLiteral("shell"), target, {}, {}, {}, workingDir});
+}
+
+TScriptedModalGuard::TScriptedModalGuard() {
+    auto seam = std::make_unique<TScriptedModal>();
+    m_seam = seam.get();
+    m_previous = installModal(std::move(seam));
+}
+
+TScriptedModalGuard::~TScriptedModalGuard() { installModal(std::move(m_previous)); }

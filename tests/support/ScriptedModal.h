@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Modal.h"
+
+#include <QStringList>
+#include <deque>
+#include <variant>
+
+// A modal seam that answers from a script and records every call, for widget tests.
+// Each call takes the next answer from the queue; an empty queue answers "No"/cancel.
+class TScriptedModal : public TModalSeam {
+public:
+    struct Call {
+        QString kind; // "message", "input", "openPicture", "font", "color", "dialog", "shell"
+        QString text; // message text, prompt, dialog title, filter or shell target
+        QString caption;
+        TMsgIcon icon = TMsgIcon::None;
+        TMsgButtons buttons = TMsgButtons::Ok;
+        QString extra; // preset value, filter, working folder, dialog objectName
+    };
+    using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
+                                std::optional<TColor>>;
+
+    void answer(Answer a) { m_answers.push_back(std::move(a)); }
+    const std::vector<Call>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+
+    TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
+                          TMsgIcon icon, TMsgButtons buttons) override;
+    std::optional<QString> inputQuery(QWidget* owner, const QString& caption,
+                                      const QString& prompt, const QString& value) override;
+    std::optional<QString> openPicture(QWidget* owner, const QString& title,
+                                       const QString& filter) override;
+    std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;
+    std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override;
+    void showModal(QDialog* dialog) override;
+    void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) override;
+
+private:
+    template <class T> T next(T fallback);
+
+    std::deque<Answer> m_answers;
+    std::vector<Call> m_calls;
+};
+
+// Installs a scripted seam for the lifetime of the guard and restores the previous one.
+class TScriptedModalGuard {
+public:
+    TScriptedModalGuard();
+    ~TScriptedModalGuard();
+    TScriptedModal& operator*() { return *m_seam; }
+    TScriptedModal* operator->() { return m_seam; }
+
+private:
+    TScriptedModal* m_seam;
+    std::unique_ptr<TModalSeam> m_previous;
+};
