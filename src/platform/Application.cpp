@@ -1,0 +1,56 @@
+#include "platform/Application.h"
+
+#include "platform/Modal.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Fonts.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+QString& titleSlot() {
+    static QString title;
+    return title;
+}
+
+// Every text the program shows is Russian, the standard dialogs too.
+void loadRussianTranslation(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    loadRussianTranslation(*this);
+    registerFontSubstitutes();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+QString TApplication::title() { return titleSlot(); }
+
+void TApplication::setTitle(const QString& title) { titleSlot() = title; }
+
+void TApplication::showException(const std::exception& e) {
+    Modal().messageBox(nullptr, exceptionMessage(e), title(), TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+void TApplication::showCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        showException(e);
+    } catch (...) {
+        Modal().messageBox(nullptr, QStringLiteral("Unknown error"), title(), TMsgIcon::Error,
+                           TMsgButtons::Ok);
+    }
+}

@@ -1,0 +1,141 @@
+#include "platform/Modal.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon toQtIcon(TMsgIcon icon) {
+    switch (icon) {
+    case TMsgIcon::Error:
+        return QMessageBox::Critical;
+    case TMsgIcon::Warning:
+        return QMessageBox::Warning;
+    case TMsgIcon::Question:
+        return QMessageBox::Question;
+    case TMsgIcon::Information:
+        return QMessageBox::Information;
+    case TMsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A Windows program is started through wine where it is installed; a native one directly.
+bool startProgram(const QString& program, const QString& workingDir) {
+    QFile file(program);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(2);
+    if (head == "MZ") {
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        return !wine.isEmpty() && QProcess::startDetached(wine, {program}, workingDir);
+    }
+    return QProcess::startDetached(program, {}, workingDir);
+}
+
+class TQtModal : public TModalSeam {
+public:
+    TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
+                          TMsgIcon icon, TMsgButtons buttons) override {
+        QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+        if (buttons == TMsgButtons::YesNo) {
+            QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            box.setDefaultButton(yes);
+            box.exec();
+            return box.clickedButton() == yes ? TMsgResult::Yes : TMsgResult::No;
+        }
+        box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+        box.exec();
+        return TMsgResult::Ok;
+    }
+
+    std::optional<QString> inputQuery(QWidget* owner, const QString& caption,
+                                      const QString& prompt, const QString& value) override {
+        QInputDialog dialog(owner);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.setOkButtonText(QStringLiteral("ОК"));
+        dialog.setCancelButtonText(QStringLiteral("Отмена"));
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMaxLength(255);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+
+    std::optional<QString> openPicture(QWidget* owner, const QString& title,
+                                       const QString& filter) override {
+        QFileDialog dialog(owner, title);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(vclFilterToQt(filter));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial.font, owner);
+        if (!ok)
+            return std::nullopt;
+        return TFontChoice{font, initial.color};
+    }
+
+    std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override {
+        const QColor color = QColorDialog::getColor(colorToQColor(initial), owner);
+        if (!color.isValid())
+            return std::nullopt;
+        return qColorToColor(color);
+    }
+
+    void showModal(QDialog* dialog) override { dialog->exec(); }
+
+    void shellOpen(QWidget*, const QString& target, const QString& workingDir) override {
+        const QUrl url(target);
+        if (!url.scheme().isEmpty() && url.scheme().size() > 1) {
+            QDesktopServices::openUrl(url);
+            return;
+        }
+        startProgram(target, workingDir);
+    }
+};
+
+std::unique_ptr<TModalSeam>& seamSlot() {
+    static std::unique_ptr<TModalSeam> seam = std::make_unique<TQtModal>();
+    return seam;
+}
+
+} // namespace
+
+TModalSeam& Modal() { return *seamSlot(); }
+
+std::unique_ptr<TModalSeam> installModal(std::unique_ptr<TModalSeam> seam) {
+    std::swap(seamSlot(), seam);
+    return seam;
+}
+
+QStringList vclFilterToQt(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        result << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return result;
+}

@@ -1,0 +1,61 @@
+#include "platform/WidgetFont.h"
+
+#include "platform/core/Fonts.h"
+
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+// The point size and the colour value are kept on the widget as they were set, so that a
+// size of 0 and a system colour read back exactly.
+namespace {
+constexpr const char* SizeProperty = "tessarinFontSize";
+constexpr const char* ColorProperty = "tessarinFontColor";
+
+const QWidget* fontOwner(const QWidget* widget, const char* property) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->property(property).isValid())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+TFontSpec widgetFont(const QWidget* widget) {
+    TFontSpec spec;
+    spec.name = widget->font().family();
+    const QWidget* sizeOwner = fontOwner(widget, SizeProperty);
+    spec.size = sizeOwner ? sizeOwner->property(SizeProperty).toInt()
+                          : pixelsToPoints(widget->font().pixelSize());
+    const QWidget* colorOwner = fontOwner(widget, ColorProperty);
+    spec.color = colorOwner ? colorOwner->property(ColorProperty).toInt()
+                            : qColorToColor(widget->palette().color(QPalette::WindowText));
+    return spec;
+}
+
+void setWidgetFont(QWidget* widget, const TFontSpec& font) {
+    setFontName(widget, font.name);
+    setFontSize(widget, font.size);
+    setFontColor(widget, font.color);
+}
+
+void setFontName(QWidget* widget, const QString& name) {
+    if (name.isEmpty())
+        return;
+    QFont font = widget->font();
+    font.setFamily(fontFaceName(name));
+    widget->setFont(font);
+}
+
+void setFontSize(QWidget* widget, int points) {
+    QFont font = widget->font();
+    font.setPixelSize(pointsToPixels(points));
+    widget->setFont(font);
+    widget->setProperty(SizeProperty, points);
+}
+
+void setFontColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colorToQColor(color));
+    widget->setPalette(palette);
+    widget->setProperty(ColorProperty, color);
+}

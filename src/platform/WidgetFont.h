@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Color.h"
+
+#include <QString>
+
+class QWidget;
+
+// A widget's font as a skin sees it: a face name, a size in points (0 is the default
+// height) and a colour value. Children that set no font of their own follow it.
+struct TFontSpec {
+    QString name;
+    int size = 0;
+    TColor color = clWindowText;
+};
+
+TFontSpec widgetFont(const QWidget* widget);
+void setWidgetFont(QWidget* widget, const TFontSpec& font);
+
+// Each applies one part and keeps the others. An empty name leaves the name unchanged.
+void setFontName(QWidget* widget, const QString& name);
+void setFontSize(QWidget* widget, int points);
+void setFontColor(QWidget* widget, TColor color);

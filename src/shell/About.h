@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+// The About box.
+class TAbt : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAbt(QWidget* parent);
+};

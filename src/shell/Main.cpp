@@ -1,0 +1,78 @@
+#include "shell/Main.h"
+
+#include "controls/BmpButton.h"
+#include "platform/Application.h"
+#include "platform/Cursors.h"
+#include "platform/Image.h"
+#include "platform/WidgetFont.h"
+#include "skin/Functions.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+
+TMainForm::TMainForm(QWidget* parent, bool runFormCreate)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("MainForm"));
+    buildWindow();
+    buildCaptions();
+    buildPanels();
+    buildButtons();
+    buildMainMenu();
+    buildPictureMenu();
+    if (runFormCreate)
+        runReported([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildWindow() {
+    setWindowTitle(QStringLiteral("Тессарин для игры Зелвора 4"));
+    setWindowIcon(QIcon(QStringLiteral(":/tessarin.svg")));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setFixedSize(800, 600);
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWidgetFont(m_client, {QStringLiteral("MS Sans Serif"), 8, clWindowText});
+    setColor(clBtnFace);
+}
+
+void TMainForm::setColor(TColor color) {
+    m_color = color;
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, colorToQColor(color));
+    palette.setColor(QPalette::Button, colorToQColor(color));
+    m_client->setPalette(palette);
+}
+
+void TMainForm::setDialogs(TChSkin* chooser, TAbt* about) {
+    m_chooser = chooser;
+    m_about = about;
+}
+
+TImage* TMainForm::image(const QString& name) const { return findChild<TImage*>(name); }
+
+QGroupBox* TMainForm::groupBox(const QString& name) const { return findChild<QGroupBox*>(name); }
+
+TBmpButton* TMainForm::button(const QString& name) const { return findChild<TBmpButton*>(name); }
+
+QLabel* TMainForm::caption(const QString& name) const { return findChild<QLabel*>(name); }
+
+void TMainForm::FormCreate() {
+    GameDir = QDir::toNativeSeparators(QDir::currentPath());
+    ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
+    const QString skin =
+        ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
+                              QStringLiteral("Keramik.zvs"));
+    LoadSkin(*this, GameDir + QStringLiteral("\\Skins\\") + skin);
+    installCursor(crHandPoint, handPointCursor());
+}
+
+QCursor handPointCursor() {
+    return QCursor(QPixmap(QStringLiteral(":/MSHand.xpm")), 0, 0);
+}

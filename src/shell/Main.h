@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/IniFile.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class TBmpButton;
+class TChSkin;
+class TAbt;
+class TImage;
+
+// The main window: a full-size mock-up of the game's main screen. The skin being edited is
+// the state of its controls plus the three description strings.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(int Color READ color WRITE setColor)
+
+public:
+    // `runFormCreate` false leaves the window in its design state (for tests and tools).
+    explicit TMainForm(QWidget* parent = nullptr, bool runFormCreate = true);
+    ~TMainForm() override;
+
+    // The 800 x 600 client area: every element's geometry is in its coordinates.
+    QWidget* clientArea() const { return m_client; }
+
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+
+    // Lookup by component name ("GroupBox2", "Image1", "BmpButton10" ...).
+    TImage* image(const QString& name) const;
+    QGroupBox* groupBox(const QString& name) const;
+    TBmpButton* button(const QString& name) const;
+    QLabel* caption(const QString& name) const;
+
+    // Start-up: captures the game folder, binds Config.ini, applies the current skin and
+    // installs the hand pointer.
+    void FormCreate();
+
+    // The windows made after this one; menu commands show them.
+    void setDialogs(TChSkin* chooser, TAbt* about);
+
+    // Main menu commands.
+    void N1Click();  // the File menu opens: the save-enabling rule
+    void N2Click();  // start the game
+    void N4Click();  // open a skin through the chooser
+    void N5Click();  // save the skin
+    void N7Click();  // exit
+    bool FormCloseQuery();
+    void N36Click(); // author information
+    void N18Click(); // About
+
+    // Picture menu commands, acting on ContextElement.
+    void Image1ContextPopup(QWidget* element);
+    void GroupImagePopup();
+    void N8Click();  // load a picture
+    void N9Click();  // delete the picture
+    void N11Click(); // centring
+    void N12Click(); // stretching
+    void N14Click(); // transparency
+    QWidget* ContextElement = nullptr;
+
+    // Writes one element's picture into `folder` as key + extension; returns the extension.
+    QString SaveElementPicture(QWidget* control, const QString& folder, const QString& key);
+
+    // Skin state beyond the controls.
+    QString GameDir;
+    std::unique_ptr<TIniFile> ConfigIni;
+    QString SkinAuthor;
+    QString SkinMail;
+    QString SkinComment;
+    int UnfoldLimit = 0;
+
+    // Design controls, by their component names.
+    std::array<QGroupBox*, 13> GroupBox{};  // GroupBox[1] .. GroupBox[12]
+    std::array<TImage*, 14> Image{};        // Image[1] .. Image[13]; Image[4] is the taskbar
+    std::array<TBmpButton*, 11> BmpButton{}; // BmpButton[1] .. BmpButton[10]
+    QLabel* UsernameLabel = nullptr;
+    QLabel* DateLabel = nullptr;
+    QLabel* Label45 = nullptr;
+
+    // Menus.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* GroupImage = nullptr;
+    QHash<QString, QAction*> N; // menu items by component name ("N5")
+    QMenu* TextPopup = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildCaptions();
+    void buildPanels();
+    void buildPanel(int index);
+    void buildButtons();
+    void buildMainMenu();
+    void buildPictureMenu();
+
+    QWidget* m_client = nullptr;
+    TColor m_color = clBtnFace;
+    TChSkin* m_chooser = nullptr;
+    TAbt* m_about = nullptr;
+};
+
+// The hand pointer drawn by this program, installed in place of the stock one.
+QCursor handPointCursor();

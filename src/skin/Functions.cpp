@@ -1,0 +1,177 @@
+// Applying a skin file to the mock-up. Every read and every failure happens in a fixed
+// order: the step at which a broken skin stops loading is what the user sees.
+#include "skin/Functions.h"
+
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "platform/WidgetFont.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Text.h"
+#include "shell/Main.h"
+#include "skin/core/Elements.h"
+#include "skin/core/SkinKeys.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace elements;
+using namespace skinkeys;
+
+namespace {
+
+class TLoader {
+public:
+    TLoader(TMainForm& form, const QString& path) : f(form), ini(path) {}
+
+    void run() {
+        loadTaskbar();
+        loadPanels();
+        loadButtonTransparency();
+        loadButtonPictures();
+        loadCaptionFonts();
+        loadCaptionPositions();
+        f.setColor(ini.ReadInteger(Style, QStringLiteral("WindowColor"), 0));
+        loadPanelTextStyle();
+        loadButtonPositions();
+        loadTaskbarPosition();
+        loadDescription();
+        findButtonRowTop();
+        foldPanelsReachingTheButtons();
+        f.repaint();
+    }
+
+private:
+    bool flag(const QString& key) const { return ini.ReadFlag(BitmapsParameters, key); }
+
+    // GameDir + "\Skins\" + the value read, as a real path.
+    QString picturePath(const QString& key, const QString& def = {}) const {
+        return resolvePath(f.GameDir + QStringLiteral("\\Skins\\") +
+                           ini.ReadString(Bitmaps, key, def));
+    }
+
+    void loadTaskbar() {
+        TImage* taskbar = f.Image[4];
+        if (flag(QStringLiteral("TaskBarActive"))) {
+            taskbar->loadFromFile(picturePath(QStringLiteral("TaskBar")));
+            taskbar->setTransparent(flag(QStringLiteral("TaskbarTransparent")));
+        } else {
+            taskbar->setStretch(false);
+            taskbar->setCenter(false);
+            taskbar->setPicture(TPicture::emptyBitmap());
+        }
+    }
+
+    void loadPanels() {
+        for (const char* key : LoaderPanelOrder) {
+            const QString k = qs(key);
+            TImage* picture = f.image(qs(panel(k).image));
+            if (flag(k + QStringLiteral("Active"))) {
+                picture->loadFromFile(picturePath(k, k == QLatin1String("Photo")
+                                                         ? QStringLiteral("Default.jpg")
+                                                         : QString()));
+                if (flag(k + QStringLiteral("Stretch"))) {
+                    picture->setStretch(true);
+                } else {
+                    picture->setStretch(false);
+                    picture->setCenter(flag(k + QStringLiteral("Center")));
+                }
+            } else {
+                picture->setStretch(false);
+                picture->setCenter(false);
+                picture->setPicture(TPicture::emptyBitmap());
+            }
+        }
+    }
+
+    void loadButtonTransparency() {
+        for (const Button& b : Buttons)
+            f.button(qs(b.control))->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
+    }
+
+    void loadButtonPictures() {
+        for (const Button& b : Buttons)
+            f.button(qs(b.control))->loadImage(picturePath(qs(b.key)));
+    }
+
+    void loadCaptionFonts() {
+        for (const Caption& c : CaptionFontOrder) {
+            QLabel* label = f.caption(qs(c.control));
+            const QString key = qs(c.key);
+            setFontName(label, ini.ReadString(Style, key + QStringLiteral("Font"), {}));
+            setFontSize(label, captionSize(key));
+            setFontColor(label, ini.ReadInteger(Style, key + QStringLiteral("Color"), 0));
+            label->adjustSize();
+        }
+    }
+
+    // Sizes are read under "UsernameFontSize" and, where a skin lacks it, "UsernameSize":
+    // the editor writes both, older skins only one of them.
+    int captionSize(const QString& key) const {
+        const QString fontSize = ini.ReadString(Style, key + QStringLiteral("FontSize"), {});
+        if (!fontSize.isEmpty())
+            return parseInteger(fontSize).value_or(0);
+        return ini.ReadInteger(Style, key + QStringLiteral("Size"), 0);
+    }
+
+    void loadCaptionPositions() {
+        for (const Caption& c : CaptionFontOrder)
+            moveFromKeys(f.caption(qs(c.control)), qs(c.key));
+    }
+
+    void moveFromKeys(QWidget* w, const QString& key) {
+        w->move(ini.ReadInteger(Position, key + QStringLiteral("Left"), 0), w->y());
+        w->move(w->x(), ini.ReadInteger(Position, key + QStringLiteral("Top"), 0));
+    }
+
+    void loadPanelTextStyle() {
+        for (const char* box : GroupBoxFontOrder)
+            setFontName(f.groupBox(qs(box)), ini.ReadString(Style, QStringLiteral("TextFont"), {}));
+        for (const char* box : GroupBoxFontOrder)
+            setFontSize(f.groupBox(qs(box)), ini.ReadInteger(Style, QStringLiteral("TextSize"), 0));
+        for (const char* box : GroupBoxFontOrder)
+            setFontColor(f.groupBox(qs(box)),
+                         ini.ReadInteger(Style, QStringLiteral("TextColor"), 0));
+    }
+
+    void loadButtonPositions() {
+        for (const Button& b : Buttons)
+            moveFromKeys(f.button(qs(b.control)), qs(b.key));
+    }
+
+    void loadTaskbarPosition() { moveFromKeys(f.Image[4], qs(TaskbarKey)); }
+
+    void loadDescription() {
+        f.SkinAuthor = shortString(ini.ReadString(About, QStringLiteral("Author"), {}));
+        f.SkinMail = shortString(ini.ReadString(About, QStringLiteral("Mail"), {}));
+        f.SkinComment = shortString(ini.ReadString(About, QStringLiteral("Comment"), {}));
+    }
+
+    // The smallest Top of the ten buttons; from now on they follow the window colour.
+    void findButtonRowTop() {
+        f.UnfoldLimit = f.BmpButton[1]->y();
+        for (size_t i = 1; i < f.BmpButton.size(); ++i) {
+            TBmpButton* button = f.BmpButton[i];
+            button->setParentColor(true);
+            f.UnfoldLimit = std::min(f.UnfoldLimit, button->y());
+        }
+    }
+
+    void foldPanelsReachingTheButtons() {
+        QGroupBox* videocard = f.GroupBox[12];
+        if (videocard->y() + videocard->height() >= f.UnfoldLimit)
+            videocard->resize(videocard->width(), 16);
+        QGroupBox* internet = f.GroupBox[9];
+        if (internet->y() + internet->height() >= f.UnfoldLimit) {
+            f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
+            internet->move(internet->x(), 344);
+        }
+    }
+
+    TMainForm& f;
+    TIniFile ini;
+};
+
+} // namespace
+
+void LoadSkin(TMainForm& form, const QString& path) { TLoader(form, path).run(); }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <array>
+
+// The catalogue of skin elements: keys as skin files spell them, the controls that stand for
+// them, their design places, and every fixed order in which they are treated. Each order is
+// written out once here and walked by one loop wherever it is used.
+namespace elements {
+
+struct Panel {
+    const char* key;      // "Computer"
+    const char* groupBox; // "GroupBox2"
+    const char* image;    // "Image1"
+    const char16_t* title;
+    QRect place;      // the group box, in client coordinates
+    int valueColumn;  // x of the sample values
+};
+
+struct Button {
+    const char* key;     // "Start"
+    const char* control; // "BmpButton1"
+    const char16_t* tooltip;
+    QPoint place;
+};
+
+struct Caption {
+    const char* key;     // "Username"
+    const char* control; // "UsernameLabel"
+};
+
+// Panels in the order of the design table.
+extern const std::array<Panel, 12> Panels;
+// Menu buttons in row order (Start, Home, Devices, ..., News).
+extern const std::array<Button, 10> Buttons;
+
+// Panel keys in the order the loader treats them.
+extern const std::array<const char*, 12> LoaderPanelOrder;
+// Panel keys in the order the saver treats them (after the taskbar).
+extern const std::array<const char*, 12> SaverPanelOrder;
+// Group boxes in the order the panel text style is applied.
+extern const std::array<const char*, 12> GroupBoxFontOrder;
+// Caption texts in the order the loader reads their fonts, and in the saver's order.
+extern const std::array<Caption, 3> CaptionFontOrder;
+extern const std::array<Caption, 3> CaptionSaveOrder;
+
+const Panel& panel(const QString& key);
+
+constexpr const char* TaskbarKey = "Taskbar";
+constexpr const char* TaskbarImage = "Image4";
+constexpr QRect TaskbarDesign{632, 560, 73, 33};
+
+inline QString qs(const char* latin) { return QLatin1String(latin); }
+inline QString qs(const char16_t* text) { return QString::fromUtf16(text); }
+
+} // namespace elements
