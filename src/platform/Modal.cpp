@@ -1,11 +1,15 @@
 #include "platform/Modal.h"
 
+#include "platform/core/Picture.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +49,39 @@ bool startProgram(const QString& program, const QString& workingDir) {
     return QProcess::startDetached(program, {}, workingDir);
 }
 
+// A preview of the selected picture beside the file list, drawn by our own decoders so
+// that every kind the program reads shows.
+void addPicturePreview(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("PicturePreview"));
+    preview->setFixedSize(180, 180);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        QImage image;
+        if (QFileInfo(path).isFile()) {
+            try {
+                image = TPicture::fromFile(path).toImage();
+            } catch (const std::exception&) {
+                // Not a picture we can read: the preview stays empty.
+            }
+        }
+        if (image.isNull()) {
+            preview->clear();
+            return;
+        }
+        const QSize box = preview->size() - QSize(8, 8);
+        const QImage shown = image.width() > box.width() || image.height() > box.height()
+                                 ? image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 : image;
+        preview->setPixmap(QPixmap::fromImage(shown));
+    });
+}
+
 class TQtModal : public TModalSeam {
 public:
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -80,9 +117,11 @@ public:
     std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                        const QString& filter) override {
         QFileDialog dialog(owner, title);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(vclFilterToQt(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
+        addPicturePreview(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

@@ -1,0 +1,251 @@
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "platform/WidgetFont.h"
+#include "platform/core/IniFile.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+#include "support/GameFolder.h"
+#include "support/ScriptedModal.h"
+#include "support/SkinState.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Loader : public ::testing::Test {
+protected:
+    TDemoGameFolder folder;
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+
+    void SetUp() override { form.GameDir = QDir::toNativeSeparators(folder.path()); }
+
+    QString skinPath(const QString& file) const {
+        return form.GameDir + QStringLiteral("\\Skins\\") + file;
+    }
+    QString skinFile(const QString& file) const { return folder.file(QStringLiteral("Skins/") + file); }
+
+    // A copy of the Keramik skin, changed by `edit`, as "Test.zvs".
+    QString testSkin(const std::function<void(TIniFile&)>& edit = {}) {
+        QFile::remove(skinFile(QStringLiteral("Test.zvs")));
+        QFile::copy(skinFile(QStringLiteral("Keramik.zvs")), skinFile(QStringLiteral("Test.zvs")));
+        TIniFile ini(skinFile(QStringLiteral("Test.zvs")));
+        if (edit)
+            edit(ini);
+        return skinPath(QStringLiteral("Test.zvs"));
+    }
+
+    // Removes every line of the test skin matching `pattern` (a whole section's keys, say).
+    void removeLines(const QString& pattern) {
+        QFile file(skinFile(QStringLiteral("Test.zvs")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+        lines.removeIf([&](const QByteArray& l) { return re.match(QString::fromLatin1(l)).hasMatch(); });
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+    }
+};
+
+TEST_F(Loader, DemoSkinAppliesEverythingItCarries) {
+    LoadSkin(form, skinPath(QStringLiteral("Keramik.zvs")));
+    const TIniFile ini(skinFile(QStringLiteral("Keramik.zvs")));
+    const auto position = [&](const char* key) {
+        return ini.ReadInteger(QStringLiteral("Position"), QLatin1String(key), -1);
+    };
+    EXPECT_EQ(form.BmpButton[1]->pos(), QPoint(position("StartLeft"), position("StartTop")));
+    EXPECT_EQ(form.BmpButton[9]->pos(), QPoint(position("NewsLeft"), position("NewsTop")));
+    EXPECT_EQ(form.Image[4]->pos(), QPoint(position("TaskbarLeft"), position("TaskbarTop")));
+    EXPECT_EQ(form.Label45->pos(), QPoint(position("VersionLeft"), position("VersionTop")));
+    for (size_t i = 1; i <= 10; ++i) {
+        EXPECT_FALSE(form.BmpButton[i]->image().isNull());
+        EXPECT_EQ(form.BmpButton[i]->width(), form.BmpButton[i]->image().width() / 4);
+        EXPECT_TRUE(form.BmpButton[i]->transparent());
+    }
+    EXPECT_EQ(form.Image[4]->size(), form.Image[4]->picture().size());
+    EXPECT_TRUE(form.Image[4]->transparent());
+    const struct {
+        int image;
+        TPictureKind kind;
+    } kinds[] = {{1, TPictureKind::Jpeg},     {6, TPictureKind::Metafile}, {9, TPictureKind::Gif},
+                 {2, TPictureKind::Bitmap},   {3, TPictureKind::Metafile}, {8, TPictureKind::Icon},
+                 {13, TPictureKind::Jpeg}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(form.Image[size_t(k.image)]->picture().kind(), k.kind) << k.image;
+    EXPECT_TRUE(form.Image[6]->stretch());
+    EXPECT_TRUE(form.Image[13]->center());
+    EXPECT_EQ(form.color(), ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("WindowColor"), 1));
+    EXPECT_EQ(widgetFont(form.DateLabel).name, QStringLiteral("Arial"));
+    EXPECT_EQ(widgetFont(form.DateLabel).size, 8);
+    EXPECT_EQ(widgetFont(form.GroupBox[12]).color,
+              ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("TextColor"), 1));
+    EXPECT_EQ(form.SkinMail, QStringLiteral("keramik@example.org"));
+    EXPECT_EQ(form.UnfoldLimit, position("StartTop"));
+}
+
+TEST_F(Loader, MissingSkinFileClearsPicturesThenFailsAtTheStartButton) {
+    LoadSkin(form, skinPath(QStringLiteral("Keramik.zvs")));
+    const TColor colour = form.color();
+    try {
+        LoadSkin(form, skinPath(QStringLiteral("Missing.zvs")));
+        FAIL() << "the load must fail";
+    } catch (const TError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
+    }
+    EXPECT_TRUE(form.Image[4]->picture().isEmpty());
+    EXPECT_EQ(form.Image[4]->picture().kind(), TPictureKind::Bitmap);
+    for (size_t i : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        EXPECT_EQ(form.Image[i]->picture().kind(), TPictureKind::Bitmap) << i;
+        EXPECT_TRUE(form.Image[i]->picture().isEmpty()) << i;
+        EXPECT_FALSE(form.Image[i]->center()) << i;
+    }
+    for (size_t i = 1; i <= 10; ++i)
+        EXPECT_FALSE(form.BmpButton[i]->transparent());
+    EXPECT_EQ(form.color(), colour) << "later steps are not reached";
+}
+
+struct EdgeCase {
+    const char* name;
+    std::function<void(TIniFile&)> edit;
+    const char* removePattern; // lines removed from the copy, or nullptr
+    std::function<void(TMainForm&)> before;
+    std::function<void(TMainForm&)> check;
+};
+
+TEST_F(Loader, EdgeCases) {
+    const QString params = QStringLiteral("Bitmaps parameters");
+    const QString position = QStringLiteral("Position");
+    const std::vector<EdgeCase> cases = {
+        {"stretched panel keeps its centring",
+         [&](TIniFile& ini) {
+             ini.WriteString(params, QStringLiteral("ComputerStretch"), QStringLiteral("1"));
+             ini.WriteString(params, QStringLiteral("ComputerCenter"), QStringLiteral("0"));
+         },
+         nullptr, [](TMainForm& f) { f.Image[1]->setCenter(true); },
+         [](TMainForm& f) {
+             EXPECT_TRUE(f.Image[1]->stretch());
+             EXPECT_TRUE(f.Image[1]->center());
+         }},
+        {"all panels inactive", {}, "Active=1$", {},
+         [](TMainForm& f) {
+             for (size_t i : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+                 EXPECT_TRUE(f.Image[i]->picture().hasGraphic()) << i;
+                 EXPECT_TRUE(f.Image[i]->picture().isEmpty()) << i;
+             }
+         }},
+        {"PhotoActive without Photo shows Default.jpg", {}, "^Photo=", {},
+         [](TMainForm& f) {
+             EXPECT_EQ(f.Image[13]->picture().kind(), TPictureKind::Jpeg);
+             EXPECT_EQ(f.Image[13]->picture().size(), QSize(205, 232));
+         }},
+        {"buttons at Top 500 fold the Videocard panel",
+         [&](TIniFile& ini) {
+             for (const char* key : {"Start", "Home", "Devices", "Install", "Testing",
+                                     "Communication", "Work", "Rest", "Bank", "News"})
+                 ini.WriteInteger(position, QLatin1String(key) + QStringLiteral("Top"), 500);
+         },
+         nullptr, {},
+         [](TMainForm& f) {
+             EXPECT_EQ(f.UnfoldLimit, 500);
+             EXPECT_EQ(f.GroupBox[12]->height(), 16);
+             EXPECT_EQ(f.GroupBox[9]->y(), 344);
+             EXPECT_EQ(f.GroupBox[3]->height(), 16);
+         }},
+        {"no Position entries", {}, "(Left|Top)=", {},
+         [](TMainForm& f) {
+             for (size_t i = 1; i <= 10; ++i)
+                 EXPECT_EQ(f.BmpButton[i]->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.Image[4]->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.UsernameLabel->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.UnfoldLimit, 0);
+             EXPECT_EQ(f.GroupBox[12]->height(), 16);
+             EXPECT_EQ(f.GroupBox[3]->height(), 16);
+         }},
+        {"no WindowColor turns the window black", {}, "^WindowColor=", {},
+         [](TMainForm& f) { EXPECT_EQ(f.color(), 0); }},
+        {"caption size from FontSize, else Size",
+         [](TIniFile& ini) {
+             ini.WriteString(QStringLiteral("Style"), QStringLiteral("UsernameFontSize"),
+                             QStringLiteral("12"));
+             ini.WriteString(QStringLiteral("Style"), QStringLiteral("UsernameSize"),
+                             QStringLiteral("9"));
+         },
+         "^(Date|Version)FontSize=", {},
+         [](TMainForm& f) {
+             EXPECT_EQ(widgetFont(f.UsernameLabel).size, 12);
+             EXPECT_EQ(widgetFont(f.DateLabel).size, 8);
+         }},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm fresh{nullptr, false};
+        fresh.GameDir = form.GameDir;
+        const QString path = testSkin(c.edit);
+        if (c.removePattern)
+            removeLines(QLatin1String(c.removePattern));
+        if (c.before)
+            c.before(fresh);
+        ASSERT_NO_THROW(LoadSkin(fresh, path));
+        c.check(fresh);
+    }
+}
+
+TEST_F(Loader, KeysAreFoundWhateverTheirCase) {
+    testSkin([](TIniFile& ini) {
+        ini.WriteString(QStringLiteral("Bitmaps parameters"), QStringLiteral("TaskbarActive"),
+                        QStringLiteral("0"));
+    });
+    QFile file(skinFile(QStringLiteral("Test.zvs")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    text.replace("TaskbarActive=0", "TASKBARACTIVE=1");
+    file.resize(0);
+    file.write(text);
+    file.close();
+    LoadSkin(form, skinPath(QStringLiteral("Test.zvs")));
+    EXPECT_FALSE(form.Image[4]->picture().isEmpty());
+}
+
+TEST_F(Loader, AFailureStopsAtItsStepWithEarlierStepsApplied) {
+    const QString path = testSkin([](TIniFile& ini) {
+        ini.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Hacking"),
+                        QStringLiteral("Keramik\\Hacking.png"));
+    });
+    try {
+        LoadSkin(form, path);
+        FAIL() << "the load must fail";
+    } catch (const TError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unknown picture file extension (.png)"));
+    }
+    EXPECT_FALSE(form.Image[4]->picture().isEmpty()) << "taskbar loaded first";
+    EXPECT_FALSE(form.Image[1]->picture().isEmpty()) << "Computer comes before Hacking";
+    EXPECT_FALSE(form.Image[6]->picture().hasGraphic()) << "Software comes after";
+    EXPECT_TRUE(form.BmpButton[1]->image().isNull());
+}
+
+TEST_F(Loader, LoadingTwiceEqualsLoadingOnce) {
+    TMainForm twice{nullptr, false};
+    twice.GameDir = form.GameDir;
+    LoadSkin(form, skinPath(QStringLiteral("Keramik.zvs")));
+    LoadSkin(twice, skinPath(QStringLiteral("Sumerki.zvs")));
+    LoadSkin(twice, skinPath(QStringLiteral("Keramik.zvs")));
+    LoadSkin(twice, skinPath(QStringLiteral("Keramik.zvs")));
+    const TSkinState a = skinState(form), b = skinState(twice);
+    EXPECT_TRUE(a.properties == b.properties && a.pictures == b.pictures)
+        << describeDifference(a, b).toStdString();
+}
+
+TEST_F(Loader, StartUpAppliesTheCurrentSkin) {
+    TMainForm started; // runs FormCreate in the demo folder
+    EXPECT_TRUE(modal->calls().empty());
+    EXPECT_FALSE(started.BmpButton[1]->image().isNull());
+    EXPECT_EQ(started.SkinMail, QStringLiteral("keramik@example.org"));
+}
+
+} // namespace

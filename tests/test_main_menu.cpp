@@ -1,0 +1,174 @@
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "shell/Main.h"
+#include "support/ScriptedModal.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+protected:
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+
+    QAction* item(const char* name) { return form.N.value(QLatin1String(name)); }
+
+    void giveAllPictures() {
+        QImage strip(64, 16, QImage::Format_RGB32);
+        strip.fill(Qt::red);
+        for (size_t i = 1; i < form.BmpButton.size(); ++i)
+            form.BmpButton[i]->setImage(strip);
+        form.Image[4]->setPicture(TPicture::emptyBitmap());
+    }
+};
+
+struct MenuItem {
+    const char* name;
+    const char16_t* caption;
+    const char* parent; // nullptr: on the menu bar
+};
+
+const MenuItem Tree[] = {
+    {"N1", u"&Файл", nullptr},
+    {"N2", u"Запустить &игру...", "N1"},
+    {"N3", u"", "N1"},
+    {"N4", u"&Открыть скин...", "N1"},
+    {"N5", u"&Сохранить скин...", "N1"},
+    {"N6", u"", "N1"},
+    {"N7", u"Вы&ход", "N1"},
+    {"N19", u"До&полнительно", nullptr},
+    {"N20", u"Панель &задач", "N19"},
+    {"N24", u"По &левому краю", "N20"},
+    {"N21", u"По &центру", "N20"},
+    {"N23", u"По п&равому краю", "N20"},
+    {"N25", u"", "N20"},
+    {"N26", u"К &нижнему краю", "N20"},
+    {"N22", u"&Кнопки", "N19"},
+    {"N31", u"По &левому краю", "N22"},
+    {"N29", u"По &центру", "N22"},
+    {"N30", u"По &правому краю", "N22"},
+    {"N28", u"", "N22"},
+    {"N33", u"Выстроить по &высоте", "N22"},
+    {"N27", u"Поместить на панель &задач", "N22"},
+    {"N32", u"К &нижнему краю", "N22"},
+    {"N35", u"Все по &центру", "N19"},
+    {"N34", u"", "N19"},
+    {"N36", u"Информация об авторе...", "N19"},
+    {"N17", u"&?", nullptr},
+    {"N18", u"&О программе...", "N17"},
+};
+
+TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
+    QHash<QString, QList<QAction*>> seen;
+    for (const MenuItem& m : Tree) {
+        SCOPED_TRACE(m.name);
+        QAction* action = item(m.name);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->objectName(), QLatin1String(m.name));
+        EXPECT_EQ(action->isSeparator(), QString::fromUtf16(m.caption).isEmpty());
+        if (!action->isSeparator())
+            EXPECT_EQ(action->text(), QString::fromUtf16(m.caption));
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        const QList<QAction*> siblings =
+            m.parent ? form.findChild<QMenu*>(QLatin1String(m.parent))->actions()
+                     : form.MainMenu1->actions();
+        const QString parent = m.parent ? QLatin1String(m.parent) : QStringLiteral("bar");
+        seen[parent].append(action);
+        EXPECT_EQ(siblings.mid(0, seen[parent].size()), seen[parent]) << "screen order";
+    }
+    EXPECT_EQ(form.MainMenu1->actions().size(), 3);
+}
+
+TEST_F(MainMenu, SaveIsEnabledOnlyWhileEveryButtonAndTheTaskbarHaveAPicture) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> change;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"all pictures", [](TMainForm&) {}, true},
+        {"one button emptied", [](TMainForm& f) { f.BmpButton[10]->setImage(QImage()); }, false},
+        {"taskbar without picture", [](TMainForm& f) { f.Image[4]->clearPicture(); }, false},
+        {"panel without picture", [](TMainForm& f) { f.Image[1]->clearPicture(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        giveAllPictures();
+        c.change(form);
+        item("N5")->setEnabled(!c.enabled); // the rule must decide afresh
+        form.N1Click();
+        EXPECT_EQ(item("N5")->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(MainMenu, SaveRuleRunsWhenTheFileMenuOpens) {
+    item("N5")->setEnabled(true);
+    emit form.findChild<QMenu*>(QStringLiteral("N1"))->aboutToShow();
+    EXPECT_FALSE(item("N5")->isEnabled());
+}
+
+TEST_F(MainMenu, ExitAndCloseButtonAskTheSameQuestion) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> request;
+        TMsgResult answer;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"exit, no", [](TMainForm& f) { f.N7Click(); }, TMsgResult::No, false},
+        {"close button, no", [](TMainForm& f) { f.close(); }, TMsgResult::No, false},
+        {"exit, yes", [](TMainForm& f) { f.N7Click(); }, TMsgResult::Yes, true},
+        {"close button, yes", [](TMainForm& f) { f.close(); }, TMsgResult::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modal->clearCalls();
+        form.show();
+        modal->answer(c.answer);
+        c.request(form);
+        ASSERT_EQ(modal->calls().size(), 1u);
+        const auto& call = modal->calls()[0];
+        EXPECT_EQ(call.text, QStringLiteral("Вы действительно хотите выйти из программы?"));
+        EXPECT_EQ(call.caption, QStringLiteral("Выйти?"));
+        EXPECT_EQ(call.icon, TMsgIcon::Question);
+        EXPECT_EQ(call.buttons, TMsgButtons::YesNo);
+        EXPECT_EQ(form.isVisible(), !c.closes);
+    }
+}
+
+TEST_F(MainMenu, AuthorBoxesAlwaysFollowOneAnotherAndCancelKeepsTheValue) {
+    form.SkinAuthor = QStringLiteral("Старый автор");
+    form.SkinMail = QStringLiteral("old@example.org");
+    form.SkinComment = QStringLiteral("старый");
+    modal->answer(std::optional<QString>()); // Cancel
+    modal->answer(std::optional<QString>(QStringLiteral("new@example.org")));
+    modal->answer(std::optional<QString>(QString(300, QLatin1Char('x'))));
+    form.N36Click();
+
+    const auto& calls = modal->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].caption, QStringLiteral("Автор"));
+    EXPECT_EQ(calls[0].text, QStringLiteral("Укажите информацию об авторе данного скина"));
+    EXPECT_EQ(calls[0].extra, QStringLiteral("Старый автор"));
+    EXPECT_EQ(calls[1].caption, QStringLiteral("E-mail"));
+    EXPECT_EQ(calls[1].text, QStringLiteral("Укажите e-mail автора данного скина"));
+    EXPECT_EQ(calls[2].caption, QStringLiteral("Комментарий"));
+    EXPECT_EQ(calls[2].text, QStringLiteral("Оставьте комментарии к данному скину"));
+    EXPECT_EQ(form.SkinAuthor, QStringLiteral("Старый автор"));
+    EXPECT_EQ(form.SkinMail, QStringLiteral("new@example.org"));
+    EXPECT_EQ(form.SkinComment, QString(255, QLatin1Char('x')));
+}
+
+TEST_F(MainMenu, StartTheGameHandsTheExecutableToTheSystemInTheGameFolder) {
+    form.GameDir = QStringLiteral("/games/zelvora");
+    form.N2Click();
+    ASSERT_EQ(modal->calls().size(), 1u);
+    EXPECT_EQ(modal->calls()[0].kind, QStringLiteral("shell"));
+    EXPECT_EQ(modal->calls()[0].text, QStringLiteral("/games/zelvora/Zelvora4.exe"));
+    EXPECT_EQ(modal->calls()[0].extra, QStringLiteral("/games/zelvora/"));
+}
+
+} // namespace

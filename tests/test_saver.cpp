@@ -1,0 +1,255 @@
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "platform/WidgetFont.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+#include "support/GameFolder.h"
+#include "support/ScriptedModal.h"
+#include "support/SkinState.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// The editor started in the demo game folder, with the Keramik skin applied.
+class Saver : public ::testing::Test {
+protected:
+    TDemoGameFolder folder;
+    TScriptedModalGuard modal;
+    TMainForm form; // FormCreate runs here
+
+    QString skins(const QString& relative = {}) const {
+        return folder.file(QStringLiteral("Skins/") + relative);
+    }
+
+    // Saves under `name`, answering the default-skin question with `makeDefault`.
+    void save(const QString& name, TMsgResult makeDefault = TMsgResult::No) {
+        modal->answer(std::optional<QString>(name));
+        modal->answer(makeDefault);
+        form.N5Click();
+    }
+
+    static QByteArray bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every file below `dir` with its bytes.
+    static QMap<QString, QByteArray> tree(const QString& dir) {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(dir).relativeFilePath(path), bytes(path));
+        }
+        return files;
+    }
+};
+
+TEST_F(Saver, CancelOrEmptyNameWritesNothingAndAsksNothing) {
+    const auto before = tree(folder.path());
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        modal->clearCalls();
+        modal->answer(answer);
+        form.N5Click();
+        ASSERT_EQ(modal->calls().size(), 1u);
+        EXPECT_EQ(modal->calls()[0].caption, QStringLiteral("Название"));
+        EXPECT_EQ(modal->calls()[0].text, QStringLiteral("Введите название нового скина"));
+        EXPECT_EQ(modal->calls()[0].extra, QStringLiteral("Новый скин"));
+    }
+    EXPECT_EQ(tree(folder.path()), before);
+}
+
+TEST_F(Saver, DefaultQuestionYesWritesOnlyTheSkinKeyOfConfig) {
+    const QByteArray config = bytes(folder.file(QStringLiteral("Config.ini")));
+    save(QStringLiteral("Новый скин"), TMsgResult::No);
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("Config.ini"))), config) << "No writes nothing";
+    const auto& question = modal->calls().back();
+    EXPECT_EQ(question.text,
+              QStringLiteral("Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"));
+    EXPECT_EQ(question.caption, QStringLiteral("Сделать скином по умолчанию?"));
+    EXPECT_EQ(question.icon, TMsgIcon::Question);
+    EXPECT_EQ(question.buttons, TMsgButtons::YesNo);
+
+    save(QStringLiteral("Новый скин"), TMsgResult::Yes);
+    QByteArray expected = config;
+    expected.replace("Skin=Keramik.zvs", toCp1251(QStringLiteral("Skin=Новый скин.zvs")));
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("Config.ini"))), expected);
+    EXPECT_TRUE(QFileInfo(skins(QStringLiteral("Новый скин.zvs"))).isFile());
+    EXPECT_TRUE(QFileInfo(skins(QStringLiteral("Новый скин/Start.bmp"))).isFile());
+}
+
+TEST_F(Saver, RoundTripGivesTheSameMockUp) {
+    form.SkinAuthor = QStringLiteral("Автор");
+    setFontSize(form.UsernameLabel, 12);
+    form.Image[6]->setCenter(true);
+    save(QStringLiteral("Копия"));
+    TMainForm reopened{nullptr, false};
+    reopened.GameDir = form.GameDir;
+    LoadSkin(reopened, form.GameDir + QStringLiteral("\\Skins\\Копия.zvs"));
+    const TSkinState a = skinState(form), b = skinState(reopened);
+    EXPECT_EQ(a.properties, b.properties) << describeDifference(a, b).toStdString();
+    EXPECT_TRUE(a.pictures == b.pictures) << describeDifference(a, b).toStdString();
+    EXPECT_EQ(widgetFont(reopened.UsernameLabel).size, 12);
+    // JPEG is written back as it was read; a WMF keeps its bytes under ".emf".
+    EXPECT_EQ(bytes(skins(QStringLiteral("Копия/Computer.jpg"))),
+              bytes(skins(QStringLiteral("Keramik/Computer.jpg"))));
+    EXPECT_EQ(bytes(skins(QStringLiteral("Копия/Pirate.emf"))),
+              bytes(skins(QStringLiteral("Keramik/Pirate.wmf"))));
+}
+
+QStringList keyOrder(const QByteArray& file) {
+    QStringList keys;
+    for (const QByteArray& line : file.split('\n')) {
+        const QString text = fromCp1251(line).trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            keys << text;
+        else if (text.contains(QLatin1Char('=')))
+            keys << text.section(QLatin1Char('='), 0, 0);
+    }
+    return keys;
+}
+
+TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
+    form.Image[8]->clearPicture(); // Cash without a picture
+    save(QStringLiteral("Порядок"));
+    const QStringList buttons = {QStringLiteral("Start"), QStringLiteral("Home"),
+                                 QStringLiteral("Devices"), QStringLiteral("Install"),
+                                 QStringLiteral("Testing"), QStringLiteral("Communication"),
+                                 QStringLiteral("Work"), QStringLiteral("Rest"),
+                                 QStringLiteral("Bank"), QStringLiteral("News")};
+    const QStringList panels = {
+        QStringLiteral("Computer"), QStringLiteral("Software"),    QStringLiteral("Internet"),
+        QStringLiteral("User"),     QStringLiteral("Hacking"),     QStringLiteral("Pirate"),
+        QStringLiteral("Development"), QStringLiteral("Cash"),     QStringLiteral("Photo"),
+        QStringLiteral("Motherboard"), QStringLiteral("Processor"), QStringLiteral("Videocard")};
+    QStringList expected{QStringLiteral("[Bitmaps]")};
+    expected << buttons << QStringLiteral("Taskbar");
+    for (const QString& p : panels)
+        if (p != QLatin1String("Cash"))
+            expected << p;
+    expected << QStringLiteral("[Bitmaps parameters]") << QStringLiteral("TaskbarActive");
+    for (const QString& p : panels)
+        expected << p + QStringLiteral("Active");
+    expected << QStringLiteral("TaskbarTransparent");
+    for (const QString& b : buttons)
+        expected << b + QStringLiteral("Transparent");
+    for (const QString& p : panels)
+        expected << p + QStringLiteral("Center") << p + QStringLiteral("Stretch");
+    expected << QStringLiteral("[Position]");
+    for (const QString& b : buttons + QStringList{QStringLiteral("Taskbar"), QStringLiteral("Username"),
+                                                  QStringLiteral("Date"), QStringLiteral("Version")})
+        expected << b + QStringLiteral("Left") << b + QStringLiteral("Top");
+    expected << QStringLiteral("[Style]") << QStringLiteral("WindowColor")
+             << QStringLiteral("TextFont") << QStringLiteral("TextSize")
+             << QStringLiteral("TextColor");
+    for (const char* c : {"Username", "Date", "Version"})
+        expected << QLatin1String(c) + QStringLiteral("Font") << QLatin1String(c) + QStringLiteral("Size")
+                 << QLatin1String(c) + QStringLiteral("FontSize")
+                 << QLatin1String(c) + QStringLiteral("Color");
+    expected << QStringLiteral("[About]") << QStringLiteral("Author") << QStringLiteral("Mail")
+             << QStringLiteral("Comment");
+    const QByteArray first = bytes(skins(QStringLiteral("Порядок.zvs")));
+    EXPECT_EQ(keyOrder(first), expected);
+    EXPECT_TRUE(first.contains("CashActive=0\r\n"));
+
+    const auto once = tree(skins());
+    save(QStringLiteral("Порядок"));
+    EXPECT_EQ(tree(skins()), once);
+}
+
+TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
+    TIniFile old(skins(QStringLiteral("Keramik.zvs")));
+    old.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"), QStringLiteral("Keramik\\Cash.ico"));
+    old.WriteString(QStringLiteral("Extra"), QStringLiteral("Kept"), QStringLiteral("yes"));
+    form.Image[8]->clearPicture();
+    save(QStringLiteral("Keramik"));
+    const TIniFile ini(skins(QStringLiteral("Keramik.zvs")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Extra"), QStringLiteral("Kept"), {}), QStringLiteral("yes"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"), {}),
+              QStringLiteral("Keramik\\Cash.ico"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Bitmaps parameters"), QStringLiteral("CashActive"), -1), 0);
+    EXPECT_TRUE(QFileInfo(skins(QStringLiteral("Keramik/Cash.ico"))).isFile());
+}
+
+TEST_F(Saver, InactivePanelIsSavedAsAnEmptyBitmapAndOpensAgain) {
+    form.Image[12]->setPicture(TPicture::emptyBitmap());
+    save(QStringLiteral("Пустая"));
+    EXPECT_EQ(QFileInfo(skins(QStringLiteral("Пустая/Videocard.bmp"))).size(), 0);
+    TMainForm reopened{nullptr, false};
+    reopened.GameDir = form.GameDir;
+    ASSERT_NO_THROW(LoadSkin(reopened, form.GameDir + QStringLiteral("\\Skins\\Пустая.zvs")));
+    EXPECT_TRUE(reopened.Image[12]->picture().hasGraphic());
+    EXPECT_TRUE(reopened.Image[12]->picture().isEmpty());
+}
+
+struct FailureCase {
+    const char* name;
+    QString skinName;
+    std::function<void(const QString& skins)> prepare;
+    const char* messageStart;
+};
+
+TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
+    const std::vector<FailureCase> cases = {
+        {"picture file cannot be created", QStringLiteral("Сломанный"),
+         [](const QString& s) { QDir(s).mkpath(QStringLiteral("Сломанный/Start.bmp")); },
+         "Cannot create file \""},
+        {"skin file cannot be written", QStringLiteral("Занятый"),
+         [](const QString& s) { QDir(s).mkpath(QStringLiteral("Занятый.zvs")); },
+         "Unable to write to "},
+        {"name with a slash", QStringLiteral("a/b"), {}, "Cannot create folder \""},
+        {"name with a colon", QStringLiteral("a:b"), {}, "Cannot create folder \""},
+        {"name with a star", QStringLiteral("a*b"), {}, "Cannot create folder \""},
+        {"name with a question mark", QStringLiteral("a?b"), {}, "Cannot create folder \""},
+        {"name with quotes", QStringLiteral("a\"b"), {}, "Cannot create folder \""},
+        {"name with angle brackets", QStringLiteral("a<b>"), {}, "Cannot create folder \""},
+        {"name with a bar", QStringLiteral("a|b"), {}, "Cannot create folder \""},
+        {"name with a backslash", QStringLiteral("a\\b"), {}, "Cannot create folder \""},
+        {"name with a tab", QStringLiteral("a\tb"), {}, "Cannot create folder \""},
+        {"name code page 1251 cannot spell", QStringLiteral("皮肤"), {}, "Cannot create folder \""},
+    };
+    const QByteArray config = bytes(folder.file(QStringLiteral("Config.ini")));
+    const QByteArray keramik = bytes(skins(QStringLiteral("Keramik.zvs")));
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare(skins());
+        modal->clearCalls();
+        modal->answer(std::optional<QString>(c.skinName));
+        try {
+            form.N5Click();
+            ADD_FAILURE() << "the save must fail";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.messageStart))) << e.what();
+        }
+        EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
+    }
+    EXPECT_EQ(bytes(folder.file(QStringLiteral("Config.ini"))), config);
+    EXPECT_EQ(bytes(skins(QStringLiteral("Keramik.zvs"))), keramik);
+    EXPECT_FALSE(QFileInfo::exists(skins(QStringLiteral("a"))));
+}
+
+TEST_F(Saver, ReadOnlySkinsFolderFailsWithoutSpoilingAnything) {
+    const QString dir = skins();
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    const bool enforced = ::access(QFile::encodeName(dir).constData(), W_OK) != 0;
+    if (!enforced) {
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user may write into read-only folders (root)";
+    }
+    const QByteArray keramik = bytes(skins(QStringLiteral("Keramik.zvs")));
+    modal->answer(std::optional<QString>(QStringLiteral("Новый")));
+    EXPECT_THROW(form.N5Click(), TError);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(bytes(skins(QStringLiteral("Keramik.zvs"))), keramik);
+}
+
+} // namespace
