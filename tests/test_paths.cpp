@@ -1,0 +1,72 @@
+#include "platform/core/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        const QDir root(m_dir.path());
+        for (const QString& folder : {u"Skins/Keramik"_s, u"Mixed"_s, u"Скины"_s})
+            ASSERT_TRUE(root.mkpath(folder));
+        for (const QString& file :
+             {u"Skins/Keramik/Start.bmp"_s, u"Mixed/abc"_s, u"Mixed/ABC"_s, u"Скины/Файл.txt"_s}) {
+            QFile f(root.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(PathsTest, MatchesComponentsWithoutRegardToCase) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the file system itself ignores case here";
+#endif
+    struct Case {
+        QString gamePath; // after the temporary folder and a backslash
+        QString expected; // after the temporary folder and a slash
+    };
+    const std::vector<Case> cases = {
+        {u"Skins\\Keramik\\Start.bmp"_s, u"Skins/Keramik/Start.bmp"_s},
+        {u"SKINS\\keramik\\START.BMP"_s, u"Skins/Keramik/Start.bmp"_s},
+        {u"skins\\\\Keramik//\\Start.bmp"_s, u"Skins/Keramik/Start.bmp"_s},
+        {u"skins\\keramik\\"_s, u"Skins/Keramik/"_s},
+        {u"skins\\keramik\\New.bmp"_s, u"Skins/Keramik/New.bmp"_s},
+        {u"skins\\New\\start.bmp"_s, u"Skins/New/start.bmp"_s},
+        {u"Other\\skins"_s, u"Other/skins"_s},
+        {u"Mixed\\abc"_s, u"Mixed/abc"_s}, // as spelled wins
+        {u"Mixed\\Abc"_s, u"Mixed/ABC"_s}, // otherwise the first in sorted order
+        {u"скины\\ФАЙЛ.TXT"_s, u"Скины/Файл.txt"_s},
+        {u"Skins\\..\\skins\\keramik"_s, u"Skins/../Skins/Keramik"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gamePath.toStdString());
+        EXPECT_EQ(resolvePath(m_dir.path() + u'\\' + c.gamePath), m_dir.path() + u'/' + c.expected);
+    }
+}
+
+TEST(Paths, NormalisesSeparators) {
+    EXPECT_EQ(resolvePath(QString()), QString());
+    EXPECT_EQ(resolvePath(u"no_such_folder_x\\\\a\\/b"_s), u"no_such_folder_x/a/b"_s);
+}
+
+TEST(Paths, ShortStringsHold255Characters) {
+    EXPECT_EQ(shortString(u"Keramik"_s), u"Keramik"_s);
+    EXPECT_EQ(shortString(QString(255, u'ж')), QString(255, u'ж'));
+    EXPECT_EQ(shortString(QString(300, u'ж')), QString(255, u'ж'));
+}
