@@ -2,14 +2,13 @@
 #include "platform/core/Errors.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
 
 // Usage: tessarin-demo-game FOLDER
+// Writes the demo game folder; prints nothing on success, the error on failure.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    // Painting into images needs no window system, so no platform plugin is loaded.
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: tessarin-demo-game FOLDER\n");
