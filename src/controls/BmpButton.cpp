@@ -1,19 +1,225 @@
 #include "controls/BmpButton.h"
 
+#include "platform/Modal.h"
 #include "platform/core/Picture.h"
 
-TBmpButton::TBmpButton(QWidget* parent) : QPushButton(parent) { resize(75, 25); }
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+TBmpButton::TBmpButton(QWidget* parent) : QPushButton(parent) {
+    resize(75, 25);
+    followParentColor();
+}
 
 void TBmpButton::setImage(const QImage& image) {
     m_image = image;
-    if (m_autoSize && !m_image.isNull())
-        resize(m_image.width() / m_imageNum, m_image.height());
+    m_strip = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    updateFrameGeometry();
+}
+
+void TBmpButton::loadImage(const QString& path) {
+    setImage(TPicture::readBitmap(path));
+}
+
+void TBmpButton::setImageNum(int count) {
+    m_core.imageNum = count;
+    updateFrameGeometry();
+}
+
+void TBmpButton::setMarginLeft(int value) {
+    m_core.margins.left = value;
+    updateFrameGeometry();
+}
+
+void TBmpButton::setMarginRight(int value) {
+    m_core.margins.right = value;
+    updateFrameGeometry();
+}
+
+void TBmpButton::setMarginTop(int value) {
+    m_core.margins.top = value;
+    updateFrameGeometry();
+}
+
+void TBmpButton::setMarginBottom(int value) {
+    m_core.margins.bottom = value;
+    updateFrameGeometry();
+}
+
+void TBmpButton::setMarginFocus(int value) {
+    m_core.marginFocus = value;
     update();
 }
 
-void TBmpButton::loadImage(const QString& path) { setImage(TPicture::readBitmap(path)); }
+void TBmpButton::setTransparent(bool on) {
+    m_core.transparent = on;
+    update();
+}
 
-void TBmpButton::setImageNum(int count) { m_imageNum = count; }
-void TBmpButton::setTransparent(bool on) { m_transparent = on; update(); }
-void TBmpButton::setAutoSize(bool on) { m_autoSize = on; }
-void TBmpButton::setParentColor(bool on) { m_parentColor = on; update(); }
+void TBmpButton::setAutoSize(bool on) {
+    m_core.autoSize = on;
+    if (on)
+        resize(m_core.autoSized(size()));
+    update();
+}
+
+void TBmpButton::setBmpChecked(bool on) {
+    if (m_core.setChecked(on))
+        update();
+}
+
+void TBmpButton::setActiveLook(bool on) {
+    if (m_core.activeLook == on)
+        return;
+    m_core.activeLook = on;
+    repaint();
+}
+
+void TBmpButton::setColor(TColor color) {
+    m_color = color;
+    m_parentColor = false;
+    update();
+}
+
+void TBmpButton::setParentColor(bool on) {
+    m_parentColor = on;
+    followParentColor();
+    update();
+}
+
+void TBmpButton::followParentColor() {
+    if (m_parentColor && parentWidget())
+        m_color = qColorToColor(parentWidget()->palette().color(QPalette::Window));
+}
+
+void TBmpButton::updateFrameGeometry() {
+    const QSize wanted = m_core.updateGeometry(m_strip, size());
+    if (wanted != size())
+        resize(wanted);
+    ensureSurface();
+    update();
+}
+
+// The surface follows the control's size; a failure is told and the button carries on
+// without painting.
+void TBmpButton::ensureSurface() {
+    if (size() == m_surfaceSize)
+        return;
+    m_surfaceSize = size();
+    m_surface = QImage();
+    if (m_surfaceSize.isEmpty())
+        return;
+    errno = 0;
+    m_surface = QImage(m_surfaceSize, QImage::Format_RGB32);
+    if (m_surface.isNull()) {
+        const QString reason = qt_error_string(errno != 0 ? errno : ENOMEM);
+        Modal().messageBox(this, reason, u"BmpButton"_s, TMsgIcon::Information, TMsgButtons::Ok);
+    }
+}
+
+void TBmpButton::refreshBrush() {
+    if (m_hasBrush && m_brushColor == m_color)
+        return;
+    m_brush = colorToQColor(m_color).rgb() & 0xFFFFFF;
+    m_brushColor = m_color;
+    m_hasBrush = true;
+}
+
+void TBmpButton::composeFrame() {
+    refreshBrush();
+    const int frame = m_core.frameIndex(!isEnabled(), isDown());
+    m_core.compose(m_strip, frame, m_brush, hasFocus(), m_surface);
+}
+
+void TBmpButton::paintEvent(QPaintEvent*) {
+    const QRect frame = m_core.frameRect();
+    if (frame.isEmpty() || m_surface.isNull())
+        return;
+    // While redrawing is frozen the screen keeps what was composed last.
+    if (!m_redrawFrozen)
+        composeFrame();
+    const QRect shown = frame & m_surface.rect();
+    QPainter painter(this);
+    painter.drawImage(shown.topLeft(), m_surface, shown);
+}
+
+void TBmpButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    ensureSurface();
+}
+
+void TBmpButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+        followParentColor();
+        update();
+        break;
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void TBmpButton::enterEvent(QEnterEvent* event) {
+    setMouseInside(true);
+    QPushButton::enterEvent(event);
+}
+
+void TBmpButton::leaveEvent(QEvent* event) {
+    setMouseInside(false);
+    QPushButton::leaveEvent(event);
+}
+
+void TBmpButton::setMouseInside(bool inside) {
+    m_core.mouseInside = inside;
+    // The application's cursor override gives way, so that the button's own cursor shows.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    repaint();
+}
+
+void TBmpButton::focusInEvent(QFocusEvent* event) {
+    setActiveLook(true);
+    QPushButton::focusInEvent(event);
+}
+
+void TBmpButton::focusOutEvent(QFocusEvent* event) {
+    setActiveLook(false);
+    QPushButton::focusOutEvent(event);
+}
+
+void TBmpButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_core.freezesRedraw(true))
+        freezeRedraw();
+    QPushButton::mouseReleaseEvent(event);
+}
+
+void TBmpButton::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && m_core.freezesRedraw(false))
+        freezeRedraw();
+    QPushButton::keyReleaseEvent(event);
+}
+
+void TBmpButton::nextCheckState() {
+    if (m_core.click())
+        update();
+}
+
+// Keeps the pressed frame on the screen until the click has checked the button. The
+// freeze ends once the events already queued, the click among them, have been handled;
+// ending it does not repaint by itself.
+void TBmpButton::freezeRedraw() {
+    m_redrawFrozen = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_redrawFrozen = false; }, Qt::QueuedConnection);
+}
