@@ -1,0 +1,91 @@
+#include "platform/core/EmfCodec.h"
+
+#include "platform/core/PictureLimits.h"
+
+#include <QtEndian>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <emf2svg.h>
+
+namespace {
+
+constexpr quint32 RecordHeader = 1;
+constexpr quint32 RecordEndOfFile = 14;
+constexpr quint32 Signature = 0x464D4520; // " EMF"
+constexpr qsizetype HeaderMinimum = 88;
+constexpr int HundredthMillimetresPerInch = 2540;
+
+quint32 u32(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+qint64 s32(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<qint32>(bytes.constData() + at);
+}
+
+// The length of the records up to and including the end-of-file record, or 0 when a
+// record does not fit the file. The converter is handed only these bytes.
+qsizetype recordsLength(const QByteArray& bytes) {
+    if (u32(bytes, 4) < HeaderMinimum)
+        return 0;
+    qsizetype position = 0;
+    while (bytes.size() - position >= 8) {
+        const quint32 type = u32(bytes, position), size = u32(bytes, position + 4);
+        if (size < 8 || size % 4 != 0 || size > quint64(bytes.size() - position))
+            return 0;
+        position += size;
+        if (type == RecordEndOfFile)
+            return position;
+    }
+    return 0;
+}
+
+qint64 hundredthsToPixels(qint64 hundredths) {
+    return std::llround(double(hundredths) * MetafilePixelsPerInch / HundredthMillimetresPerInch);
+}
+
+// The frame (in 0.01 mm) shown at screen density; a header without a frame falls back on
+// the bounds, which are inclusive device pixels.
+QSize naturalSize(const QByteArray& bytes) {
+    qint64 width = hundredthsToPixels(s32(bytes, 32) - s32(bytes, 24));
+    qint64 height = hundredthsToPixels(s32(bytes, 36) - s32(bytes, 28));
+    if (width <= 0 || height <= 0) {
+        width = s32(bytes, 16) - s32(bytes, 8) + 1;
+        height = s32(bytes, 20) - s32(bytes, 12) + 1;
+    }
+    if (width <= 0 || height <= 0)
+        throwInvalidMetafile();
+    checkPictureSize(width, height);
+    return QSize(int(width), int(height));
+}
+
+} // namespace
+
+bool isEnhancedMetafile(const QByteArray& bytes) {
+    return bytes.size() >= HeaderMinimum && u32(bytes, 0) == RecordHeader &&
+           u32(bytes, 40) == Signature;
+}
+
+TMetafileSvg enhancedMetafileToSvg(const QByteArray& bytes) {
+    const qsizetype length = recordsLength(bytes);
+    if (length == 0)
+        throwInvalidMetafile();
+    const QSize size = naturalSize(bytes);
+
+    QByteArray records = bytes.left(length);
+    char noNamespace[] = "";
+    generatorOptions options{};
+    options.nameSpace = noNamespace;
+    options.svgDelimiter = true;
+    options.imgWidth = size.width();
+    options.imgHeight = size.height();
+    char* out = nullptr;
+    size_t outLength = 0;
+    const int converted = emf2svg(records.data(), size_t(length), &out, &outLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
+    if (!converted || !out)
+        throwInvalidMetafile();
+    return {QByteArray(out, qsizetype(outLength)), size};
+}

@@ -1,0 +1,291 @@
+#include "platform/core/Picture.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/GifCodec.h"
+#include "platform/core/JpegCodec.h"
+#include "platform/core/MetafileCodec.h"
+#include "platform/core/PictureLimits.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <cerrno>
+#include <cstring>
+
+// What a picture holds besides its bytes. Shared by copies; the caches are filled on first
+// use from the user-interface thread.
+struct TPicture::Data {
+    QImage image; // bitmap, JPEG, icon: the pixels; GIF: the first frame on its screen
+    std::shared_ptr<const TGifDocument> gif;
+    QSize metafileSize;
+    std::unique_ptr<QSvgRenderer> svg;
+
+    mutable QImage masked;   // bitmap with the colour of its bottom-left pixel left out
+    mutable QImage rendered; // metafile drawn at the size it was last asked for
+};
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
+    throw TError(u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
+}
+
+[[noreturn]] void cannotCreate(const QString& path, const QString& reason) {
+    throw TError(u"Cannot create file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
+}
+
+QByteArray readWholeFile(const QString& path) {
+    if (QFileInfo(path).isDir())
+        cannotOpen(path, systemReason(EISDIR));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        cannotOpen(path, file.errorString());
+    if (file.size() > MaxPictureFileBytes)
+        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        cannotOpen(path, file.errorString());
+    return bytes;
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        cannotCreate(path, file.errorString());
+}
+
+// Qt's readers, with the format named so that content of another kind is refused.
+struct NamedFormatReader {
+    NamedFormatReader(const QByteArray& bytes, const char* format) {
+        static const bool limitSet = [] {
+            // Enough for the largest picture accepted, as 32-bit pixels.
+            QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 16);
+            return true;
+        }();
+        Q_UNUSED(limitSet);
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+    }
+    void checkSize() {
+        const QSize size = reader.size();
+        checkPictureSize(size.width(), size.height());
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+QImage decodeBitmap(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return QImage();
+    NamedFormatReader bmp(bytes, "bmp");
+    bmp.checkSize();
+    QImage image = bmp.reader.read();
+    if (image.isNull())
+        throw TError(u"Bitmap image is not valid"_s);
+    return image;
+}
+
+// An icon file may hold several sizes; the largest is shown (the first of equals).
+QImage decodeIcon(const QByteArray& bytes) {
+    NamedFormatReader ico(bytes, "ico");
+    int best = -1;
+    qint64 bestArea = -1;
+    for (int i = 0; i < ico.reader.imageCount() && ico.reader.jumpToImage(i); ++i) {
+        ico.checkSize();
+        const QSize size = ico.reader.size();
+        if (qint64(size.width()) * size.height() > bestArea)
+            best = i, bestArea = qint64(size.width()) * size.height();
+    }
+    QImage image;
+    if (best >= 0 && ico.reader.jumpToImage(best))
+        image = ico.reader.read();
+    if (image.isNull())
+        throw TError(u"Icon image is not valid"_s);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TPictureKind kindForExtension(const QString& path) {
+    const QString extension = QFileInfo(path).suffix();
+    const QString lower = extension.toLower();
+    if (lower == "bmp"_L1)
+        return TPictureKind::Bitmap;
+    if (lower == "jpg"_L1 || lower == "jpeg"_L1)
+        return TPictureKind::Jpeg;
+    if (lower == "gif"_L1)
+        return TPictureKind::Gif;
+    if (lower == "ico"_L1)
+        return TPictureKind::Icon;
+    if (lower == "emf"_L1 || lower == "wmf"_L1)
+        return TPictureKind::Metafile;
+    throw TError(u"Unknown picture file extension (.%1)"_s.arg(extension));
+}
+
+// Every pixel of the bottom-left pixel's colour becomes transparent.
+QImage maskBottomLeftColour(const QImage& source) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) & RGB_MASK;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & RGB_MASK) == key)
+                line[x] = 0;
+    }
+    return image;
+}
+
+} // namespace
+
+TPicture TPicture::fromFile(const QString& path) {
+    const TPictureKind kind = kindForExtension(path);
+    const QByteArray bytes = readWholeFile(path);
+    auto data = std::make_shared<Data>();
+    switch (kind) {
+    case TPictureKind::Bitmap:
+        data->image = decodeBitmap(bytes);
+        break;
+    case TPictureKind::Jpeg:
+        data->image = decodeJpeg(bytes);
+        break;
+    case TPictureKind::Gif:
+        data->gif = TGifDocument::decode(bytes);
+        data->image = data->gif->firstFrame();
+        break;
+    case TPictureKind::Icon:
+        data->image = decodeIcon(bytes);
+        break;
+    case TPictureKind::Metafile: {
+        const TMetafileSvg metafile = decodeMetafile(bytes);
+        data->svg = std::make_unique<QSvgRenderer>(metafile.svg);
+        if (!data->svg->isValid())
+            throwInvalidMetafile();
+        data->metafileSize = metafile.size;
+        break;
+    }
+    case TPictureKind::None:
+        break;
+    }
+    TPicture picture;
+    picture.m_kind = kind;
+    picture.m_bytes = bytes;
+    picture.m_data = std::move(data);
+    return picture;
+}
+
+QImage TPicture::readBitmap(const QString& path) {
+    return decodeBitmap(readWholeFile(path));
+}
+
+void TPicture::writeBitmap(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotCreate(path, file.errorString());
+    if (!image.isNull() && !image.save(&file, "BMP")) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        cannotCreate(path, reason);
+    }
+    if (!file.commit())
+        cannotCreate(path, file.errorString());
+}
+
+TPicture TPicture::emptyBitmap() {
+    TPicture picture;
+    picture.m_kind = TPictureKind::Bitmap;
+    picture.m_data = std::make_shared<Data>();
+    return picture;
+}
+
+bool TPicture::isEmpty() const {
+    return m_kind == TPictureKind::None || size().isEmpty();
+}
+
+QSize TPicture::size() const {
+    if (!m_data)
+        return QSize(0, 0);
+    return m_kind == TPictureKind::Metafile ? m_data->metafileSize : m_data->image.size();
+}
+
+void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) const {
+    if (isEmpty() || target.isEmpty())
+        return;
+    if (m_kind == TPictureKind::Metafile) {
+        if (m_data->rendered.size() != target.size()) {
+            m_data->rendered = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+            m_data->rendered.fill(Qt::transparent);
+            QPainter svgPainter(&m_data->rendered);
+            m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), target.size()));
+        }
+        painter.drawImage(target.topLeft(), m_data->rendered);
+        return;
+    }
+    if (m_kind == TPictureKind::Bitmap && transparent) {
+        if (m_data->masked.isNull())
+            m_data->masked = maskBottomLeftColour(m_data->image);
+        painter.drawImage(target, m_data->masked);
+        return;
+    }
+    painter.drawImage(target, m_data->image);
+}
+
+QImage TPicture::toImage() const {
+    if (isEmpty())
+        return QImage();
+    if (m_kind != TPictureKind::Metafile)
+        return m_data->image;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    draw(painter, image.rect(), false);
+    return image;
+}
+
+QString TPicture::saveExtension() const {
+    switch (m_kind) {
+    case TPictureKind::Gif:
+        return QStringLiteral(".gif");
+    case TPictureKind::Jpeg:
+        return QStringLiteral(".jpg");
+    case TPictureKind::Bitmap:
+        return QStringLiteral(".bmp");
+    case TPictureKind::Icon:
+        return QStringLiteral(".ico");
+    case TPictureKind::Metafile:
+        return QStringLiteral(".emf");
+    case TPictureKind::None:
+        break;
+    }
+    return QString();
+}
+
+void TPicture::saveToFile(const QString& path) const {
+    switch (m_kind) {
+    case TPictureKind::Gif:
+        writeWholeFile(path, m_data->gif->encode());
+        break;
+    case TPictureKind::Bitmap:
+        writeBitmap(m_data->image, path);
+        break;
+    case TPictureKind::Jpeg:
+    case TPictureKind::Icon:
+    case TPictureKind::Metafile:
+        writeWholeFile(path, m_bytes);
+        break;
+    case TPictureKind::None:
+        break;
+    }
+}
