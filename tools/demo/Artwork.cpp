@@ -278,12 +278,12 @@ QImage panelImage(const Theme& theme, const QString& panelKey, QSize size, int p
     p.setOpacity(phase == 1 ? 0.45 : 0.16);
     paintDrawing(p, placeDrawing(panelEmblem(panelKey, theme.mark, theme.panelTop), emblem));
     p.setOpacity(1);
+    p.setPen(QPen(theme.panelLight, 1));
+    p.drawLine(QPointF(2, 1.5), QPointF(size.width() - 3, 1.5));
     p.setClipping(false);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(theme.panelEdge, 1));
     p.drawPath(outline);
-    p.setPen(QPen(theme.panelLight, 1));
-    p.drawLine(QPointF(2, 1.5), QPointF(size.width() - 3, 1.5));
     return image;
 }
 

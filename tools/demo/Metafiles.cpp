@@ -115,13 +115,14 @@ void addEmfShape(EmfRecords& records, const Shape& shape) {
 constexpr int EmfHeaderSize = 108;
 
 Bytes emfHeader(QSize size, quint32 totalBytes, quint32 recordCount) {
+    // Both rectangles include their right and bottom edges, as the metafiles of Windows do.
     const auto hundredthsOfMm = [](int pixels) { return int(std::lround(pixels * 2540.0 / 96.0)); };
     Bytes h;
     h.u32(EMR_HEADER).u32(EmfHeaderSize);
-    h.raw(rectl(QRect(0, 0, size.width(), size.height())).data()); // bounds, inclusive
-    h.i32(0).i32(0).i32(hundredthsOfMm(size.width())).i32(hundredthsOfMm(size.height())); // frame
-    h.u32(0x464D4520);                                                                    // " EMF"
-    h.u32(0x00010000);                                                                    // version
+    h.raw(rectl(QRect(0, 0, size.width(), size.height())).data()); // bounds in pixels
+    h.i32(0).i32(0).i32(hundredthsOfMm(size.width()) - 1).i32(hundredthsOfMm(size.height()) - 1);
+    h.u32(0x464D4520); // " EMF"
+    h.u32(0x00010000); // version
     h.u32(totalBytes).u32(recordCount).u16(HandleCount).u16(0 /*reserved*/);
     h.u32(0).u32(0);                                       // no description
     h.u32(0);                                              // no palette
