@@ -1,6 +1,7 @@
 #include "demo/DemoGame.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/Picture.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -8,12 +9,9 @@
 #include <QImageReader>
 #include <QMap>
 #include <QSet>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
-#include <cstdlib>
-#include <emf2svg.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +78,14 @@ QStringList freshSaveOrder(const demo::SkinSpec& skin) {
              << caption + u"Color"_s;
     keys << u"[About]"_s << u"Author"_s << u"Mail"_s << u"Comment"_s;
     return keys;
+}
+
+TPictureKind kindOf(const QString& extension) {
+    static const QMap<QString, TPictureKind> kinds = {
+        {u"bmp"_s, TPictureKind::Bitmap},   {u"jpg"_s, TPictureKind::Jpeg},
+        {u"gif"_s, TPictureKind::Gif},      {u"ico"_s, TPictureKind::Icon},
+        {u"emf"_s, TPictureKind::Metafile}, {u"wmf"_s, TPictureKind::Metafile}};
+    return kinds.value(extension, TPictureKind::None);
 }
 
 // Every file below `dir` with its bytes.
@@ -170,6 +176,18 @@ TEST_F(DemoGameFolder, EveryNamedPictureExistsAndDecodesAtItsSize) {
             EXPECT_EQ(it.value(), skin.name + u'\\' + key + u'.' + extension);
             const QString file = picturePath(it.value());
             ASSERT_TRUE(QFileInfo(file).isFile());
+            // The editor's own readers take every picture, metafiles included.
+            const QSize size = Buttons.contains(key) ? QSize(96, 24)
+                               : key == u"Taskbar"_s ? demo::TaskbarSize
+                                                     : demo::panelArea(key);
+            if (Buttons.contains(key)) {
+                EXPECT_EQ(TPicture::readBitmap(file).size(), size);
+            } else {
+                const TPicture picture = TPicture::fromFile(file);
+                EXPECT_EQ(picture.kind(), kindOf(extension));
+                EXPECT_EQ(picture.size(), size);
+                EXPECT_EQ(picture.toImage().size(), size);
+            }
             const QByteArray bytes = contents(file);
             if (extension == u"emf"_s) {
                 EXPECT_EQ(u32At(bytes, 0), 1u);
@@ -181,16 +199,10 @@ TEST_F(DemoGameFolder, EveryNamedPictureExistsAndDecodesAtItsSize) {
                 continue;
             }
             const QImage image = QImageReader(file, extension.toLatin1()).read();
-            ASSERT_FALSE(image.isNull());
-            if (Buttons.contains(key)) {
-                EXPECT_EQ(image.size(), QSize(96, 24));
+            EXPECT_EQ(image.size(), size);
+            if (Buttons.contains(key))
                 for (int frame = 0; frame < 4; ++frame)
                     EXPECT_EQ(image.pixel(frame * 24, 0), qRgb(255, 0, 255)) << frame;
-            } else if (key == u"Taskbar"_s) {
-                EXPECT_EQ(image.size(), demo::TaskbarSize);
-            } else {
-                EXPECT_EQ(image.size(), demo::panelArea(key));
-            }
         }
         // A transparent taskbar bitmap leaves out the colour of its bottom-left pixel.
         if (skin.taskbarTransparent && skin.taskbarFormat == demo::PictureFormat::Bmp) {
@@ -237,7 +249,7 @@ TEST_F(DemoGameFolder, SecondSkinHasAnInactivePanelWithoutPicture) {
 
 // Walks the records of every metafile: the sizes in the headers must match the records, or
 // readers stop early or read past the end.
-TEST_F(DemoGameFolder, MetafilesAreWellFormedAndRender) {
+TEST_F(DemoGameFolder, MetafileRecordsMatchTheirHeaders) {
     int checked = 0;
     QDirIterator it(path(u"Skins"_s), {u"*.emf"_s, u"*.wmf"_s}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -261,15 +273,6 @@ TEST_F(DemoGameFolder, MetafilesAreWellFormedAndRender) {
             }
             EXPECT_EQ(records, u32At(bytes, 52));
             EXPECT_EQ(type, 14u); // EMR_EOF
-            generatorOptions options{};
-            options.nameSpace = const_cast<char*>("svg");
-            options.svgDelimiter = true;
-            char* svg = nullptr;
-            size_t length = 0;
-            ASSERT_EQ(emf2svg(bytes.data(), size_t(bytes.size()), &svg, &length, &options), 1);
-            const QSvgRenderer renderer(QByteArray(svg, qsizetype(length)));
-            std::free(svg);
-            EXPECT_TRUE(renderer.isValid());
         } else {
             quint16 checksum = 0;
             for (int i = 0; i < 10; ++i)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,35 @@ QByteArray encoded(const QList<QImage>& frames, PictureFormat format) {
         break;
     }
     throw TError(u"A metafile is drawn from shapes, not pixels"_s);
+}
+
+QColor nearestNamedColor(const QColor& color) {
+    static const QList<QColor> named = [] {
+        QList<QColor> colors;
+        for (const QString& name : QColor::colorNames())
+            colors.append(QColor::fromString(name));
+        return colors;
+    }();
+    const auto distance = [&](const QColor& c) {
+        const int r = c.red() - color.red(), g = c.green() - color.green(),
+                  b = c.blue() - color.blue();
+        return r * r + g * g + b * b;
+    };
+    return *std::min_element(named.begin(), named.end(), [&](const QColor& a, const QColor& b) {
+        return distance(a) < distance(b);
+    });
+}
+
+// The Windows metafile player we use (libwmf) draws every colour as an SVG colour name, so
+// the WMF picture sticks to those colours and looks the same everywhere.
+Drawing inNamedColors(Drawing drawing) {
+    for (Shape& shape : drawing) {
+        if (shape.fill.isValid())
+            shape.fill = nearestNamedColor(shape.fill);
+        if (shape.pen.isValid())
+            shape.pen = nearestNamedColor(shape.pen);
+    }
+    return drawing;
 }
 
 bool carriesAlpha(PictureFormat format) {
@@ -175,10 +205,12 @@ void writeConfig(const QString& path) {
 
 void writePanelPicture(const QString& path, const Theme& theme, const QString& key, QSize size,
                        PictureFormat format) {
-    if (format == PictureFormat::Emf || format == PictureFormat::Wmf) {
-        const Drawing drawing = panelDrawing(theme, key, size);
-        writeFile(path,
-                  format == PictureFormat::Emf ? emfBytes(size, drawing) : wmfBytes(size, drawing));
+    if (format == PictureFormat::Emf) {
+        writeFile(path, emfBytes(size, panelDrawing(theme, key, size)));
+        return;
+    }
+    if (format == PictureFormat::Wmf) {
+        writeFile(path, wmfBytes(size, inNamedColors(panelDrawing(theme, key, size))));
         return;
     }
     const bool round = carriesAlpha(format);
