@@ -11,15 +11,14 @@ QImage asRgb32(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-void copyRow(const QRgb* src, QRgb* dst, int count, bool keyed, QRgb key) {
+// One row of the colour-key copy: key pixels take the background, others are copied.
+void copyRow(const QRgb* src, QRgb* dst, int count, bool keyed, QRgb key, QRgb background) {
     if (!keyed) {
         std::memcpy(dst, src, size_t(count) * sizeof(QRgb));
         return;
     }
-    for (int x = 0; x < count; ++x) {
-        if ((src[x] & RgbMask) != key)
-            dst[x] = src[x];
-    }
+    for (int x = 0; x < count; ++x)
+        dst[x] = (src[x] & RgbMask) == key ? background : src[x];
 }
 
 void invertIfDotted(QImage& image, int x, int y) {
@@ -84,26 +83,30 @@ QRect TBmpButtonCore::focusRect() const {
 void TBmpButtonCore::compose(const QImage& strip, int frame, QRgb background, bool focused,
                              QImage& surface) const {
     Q_ASSERT(surface.format() == QImage::Format_RGB32);
-    surface.fill(0xFF000000 | background);
-    copyFrame(strip, frame < imageNum ? frame : Normal, surface);
+    const QRgb fill = 0xFF000000 | background;
+    const QRect source = sourceRect(frame < imageNum ? frame : Normal);
+    // Only what lies inside the strip, the frame and the surface is copied; a negative
+    // frame size is checked first because QRect's intersection would flip it.
+    const QRect shown = source.isEmpty()
+                            ? QRect()
+                            : source & strip.rect() & surface.rect().translated(source.topLeft());
+    // Each pixel is written once: the fill is needed only where no frame pixel lands.
+    if (shown.translated(-source.topLeft()) != surface.rect())
+        surface.fill(fill);
+    if (!shown.isEmpty())
+        copyFrame(strip, source, shown, fill, surface);
     if (activeLook && focused)
         drawDottedFocusRect(surface, focusRect());
 }
 
-void TBmpButtonCore::copyFrame(const QImage& strip, int frame, QImage& surface) const {
-    const QRect source = sourceRect(frame);
-    if (source.isEmpty()) // also a negative size, which QRect's intersection would flip
-        return;
-    // Only what lies inside the strip, the frame and the surface is copied.
-    const QRect shown = source & strip.rect() & surface.rect().translated(source.topLeft());
-    if (shown.isEmpty())
-        return;
+void TBmpButtonCore::copyFrame(const QImage& strip, const QRect& source, const QRect& shown,
+                               QRgb background, QImage& surface) const {
     const QImage pixels = asRgb32(strip);
-    const QPoint offset = shown.topLeft() - source.topLeft();
+    const int dx = shown.left() - source.left();
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(pixels.constScanLine(y)) + shown.left();
-        auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y - source.top())) + offset.x();
-        copyRow(src, dst, shown.width(), transparent, m_geometry.keyColor);
+        auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y - source.top())) + dx;
+        copyRow(src, dst, shown.width(), transparent, m_geometry.keyColor, background);
     }
 }
 

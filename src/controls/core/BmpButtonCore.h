@@ -82,7 +82,9 @@ public:
     bool freezesRedraw(bool mouseForm) const;
 
 private:
-    void copyFrame(const QImage& strip, int frame, QImage& surface) const;
+    // Copies the part `shown` of `source` (both in strip coordinates) onto the surface.
+    void copyFrame(const QImage& strip, const QRect& source, const QRect& shown, QRgb background,
+                   QImage& surface) const;
 
     bool m_checked = false;
     TBmpFrameGeometry m_geometry;
