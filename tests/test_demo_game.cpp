@@ -200,9 +200,10 @@ TEST_F(DemoGameFolder, EveryNamedPictureExistsAndDecodesAtItsSize) {
             }
             const QImage image = QImageReader(file, extension.toLatin1()).read();
             EXPECT_EQ(image.size(), size);
-            if (Buttons.contains(key))
+            if (Buttons.contains(key)) {
                 for (int frame = 0; frame < 4; ++frame)
                     EXPECT_EQ(image.pixel(frame * 24, 0), qRgb(255, 0, 255)) << frame;
+            }
         }
         // A transparent taskbar bitmap leaves out the colour of its bottom-left pixel.
         if (skin.taskbarTransparent && skin.taskbarFormat == demo::PictureFormat::Bmp) {
