@@ -1,0 +1,150 @@
+// Painting one picture button: composing its frame off screen and putting it on the screen,
+// against a plain copy of the same pixels. Run with the offscreen platform; the ratios to
+// the baselines are printed after the table.
+
+#include "controls/BmpButton.h"
+#include "controls/core/BmpButtonCore.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr QRgb Magenta = 0xFF00FF;
+constexpr QRgb Background = 0x336699;
+
+// Four frames; every third pixel has the key colour, so a colour-key copy has work to do.
+QImage makeStrip(int cell) {
+    QImage strip(4 * cell, cell, QImage::Format_RGB32);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < 4 * cell; ++x)
+            strip.setPixel(x, y, (x + y) % 3 == 0 ? Magenta : qRgb(x * 3 % 256, y * 5 % 256, 90));
+    return strip;
+}
+
+// Stands for the window's backing store.
+QImage makeScreen(int cell) {
+    QImage screen(cell, cell, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    return screen;
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+    const int cell = int(state.range(0));
+    const QImage strip = makeStrip(cell);
+    QImage screen = makeScreen(cell);
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        painter.drawImage(QPoint(0, 0), strip, QRect(2 * cell, 0, cell, cell));
+    }
+    benchmark::DoNotOptimize(screen.constBits());
+}
+
+void BM_ComposeAndCopy(benchmark::State& state) {
+    const int cell = int(state.range(0));
+    const QImage strip = makeStrip(cell);
+    QImage screen = makeScreen(cell);
+    QImage surface(cell, cell, QImage::Format_RGB32);
+    TBmpButtonCore core;
+    core.transparent = state.range(1) != 0;
+    core.updateGeometry(strip, {cell, cell});
+    for (auto _ : state) {
+        core.compose(strip, TBmpButtonCore::MouseOver, Background, false, surface);
+        QPainter painter(&screen);
+        painter.drawImage(QPoint(0, 0), surface, core.frameRect());
+    }
+    benchmark::DoNotOptimize(screen.constBits());
+}
+
+// A widget that paints the same frame with one copy: the baseline for a real paint event.
+class TPlainImageWidget : public QWidget {
+public:
+    explicit TPlainImageWidget(const QImage& frame) : m_frame(frame) { resize(frame.size()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+void BM_PlainWidgetPaint(benchmark::State& state) {
+    const int cell = int(state.range(0));
+    TPlainImageWidget widget(makeStrip(cell).copy(2 * cell, 0, cell, cell));
+    QImage screen = makeScreen(cell);
+    for (auto _ : state)
+        widget.render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
+}
+
+void BM_ButtonPaint(benchmark::State& state) {
+    const int cell = int(state.range(0));
+    TBmpButton button;
+    button.setColor(0x996633);
+    button.setAutoSize(true);
+    button.setTransparent(state.range(1) != 0);
+    button.setImage(makeStrip(cell));
+    QImage screen = makeScreen(cell);
+    for (auto _ : state)
+        button.render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
+}
+
+BENCHMARK(BM_PlainCopy)->Arg(16)->Arg(64);
+BENCHMARK(BM_ComposeAndCopy)->ArgsProduct({{16, 64}, {0, 1}});
+BENCHMARK(BM_PlainWidgetPaint)->Arg(16)->Arg(64);
+BENCHMARK(BM_ButtonPaint)->ArgsProduct({{16, 64}, {0, 1}});
+
+// Prints each measurement as a ratio to its baseline of the same frame size.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::map<std::string, std::string> baselines = {
+            {"BM_ComposeAndCopy", "BM_PlainCopy"}, {"BM_ButtonPaint", "BM_PlainWidgetPaint"}};
+        std::printf("\nRatio to the plain copy of the same pixels:\n");
+        for (const auto& [name, time] : m_times) {
+            const auto family = name.substr(0, name.find('/'));
+            const auto found = baselines.find(family);
+            if (found == baselines.end())
+                continue;
+            const auto cell =
+                name.substr(family.size(), name.find('/', family.size() + 1) - family.size());
+            const auto baseline = m_times.find(found->second + cell);
+            if (baseline != m_times.end() && baseline->second > 0)
+                std::printf("  %-28s %6.2f x %s\n", name.c_str(), time / baseline->second,
+                            baseline->first.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
