@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 
@@ -100,8 +101,17 @@ QImage decodeBitmap(const QByteArray& bytes) {
     return image;
 }
 
+[[noreturn]] void invalidIcon() {
+    throw TError(u"Icon image is not valid"_s);
+}
+
 // An icon file may hold several sizes; the largest is shown (the first of equals).
 QImage decodeIcon(const QByteArray& bytes) {
+    // The directory (6 bytes, then 16 per image) must fit the file, or Qt's reader would
+    // seek through every entry a damaged count claims.
+    if (bytes.size() < 6 ||
+        6 + 16 * qint64(qFromLittleEndian<quint16>(bytes.constData() + 4)) > bytes.size())
+        invalidIcon();
     NamedFormatReader ico(bytes, "ico");
     int best = -1;
     qint64 bestArea = -1;
@@ -115,7 +125,7 @@ QImage decodeIcon(const QByteArray& bytes) {
     if (best >= 0 && ico.reader.jumpToImage(best))
         image = ico.reader.read();
     if (image.isNull())
-        throw TError(u"Icon image is not valid"_s);
+        invalidIcon();
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
