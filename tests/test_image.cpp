@@ -1,0 +1,211 @@
+#include "PictureSamples.h"
+
+#include "platform/Image.h"
+#include "platform/core/Errors.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Yellow(255, 255, 0);
+const QColor ParentColour(40, 80, 120);
+
+// A TImage on a parent of a known colour, so that what the control leaves undrawn shows.
+class ImageTest : public ::testing::Test {
+protected:
+    ImageTest() {
+        parent.setAutoFillBackground(true);
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, ParentColour);
+        parent.setPalette(palette);
+        parent.resize(200, 200);
+        image = new TImage(&parent);
+        image->setGeometry(10, 10, 20, 20);
+    }
+    TPicture load(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        samples::writeFile(path, bytes);
+        return TPicture::fromFile(path);
+    }
+    // The control's area as the parent shows it.
+    QImage shown() { return parent.grab(image->geometry()).toImage(); }
+
+    QTemporaryDir dir;
+    QWidget parent;
+    TImage* image = nullptr;
+};
+
+TEST_F(ImageTest, PictureRectFollowsTheCentreAndStretchSwitches) {
+    struct Case {
+        const char* name;
+        bool center, stretch;
+        QSize area, picture;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"neither: own size at the top-left", false, false, {20, 20}, {8, 6}, {0, 0, 8, 6}},
+        {"stretch fills the area", false, true, {20, 20}, {8, 6}, {0, 0, 20, 20}},
+        {"stretch wins over centre", true, true, {20, 20}, {8, 6}, {0, 0, 20, 20}},
+        {"centre: own size in the middle", true, false, {20, 20}, {8, 6}, {6, 7, 8, 6}},
+        {"centre truncates odd halves", true, false, {21, 20}, {8, 7}, {6, 6, 8, 7}},
+        {"centre cuts a larger picture evenly", true, false, {10, 10}, {15, 13}, {-2, -1, 15, 13}},
+        {"a larger picture at the top-left is cut right and below",
+         false,
+         false,
+         {10, 10},
+         {15, 13},
+         {0, 0, 15, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->resize(c.area);
+        image->setPicture(load(u"p.bmp"_s, samples::bmp(QImage(c.picture, QImage::Format_RGB32))));
+        image->setCenter(c.center);
+        image->setStretch(c.stretch);
+        EXPECT_EQ(image->pictureRect(), c.expected);
+    }
+}
+
+TEST_F(ImageTest, GrabShowsThePictureWhereItLiesAndTheParentElsewhere) {
+    image->setPicture(
+        load(u"p.bmp"_s, samples::bmp(samples::quadrants(8, 8, Red, Green, Blue, Yellow))));
+    struct Probe {
+        QPoint at;
+        QColor expected;
+    };
+    struct Case {
+        const char* name;
+        bool center, stretch;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"top-left", false, false, {{{1, 1}, Red}, {{7, 7}, Yellow}, {{9, 9}, ParentColour}}},
+        {"centred",
+         true,
+         false,
+         {{{6, 6}, Red}, {{13, 13}, Yellow}, {{5, 5}, ParentColour}, {{14, 14}, ParentColour}}},
+        {"stretched",
+         false,
+         true,
+         {{{1, 1}, Red}, {{18, 1}, Green}, {{1, 18}, Blue}, {{18, 18}, Yellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->setCenter(c.center);
+        image->setStretch(c.stretch);
+        const QImage grabbed = shown();
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(grabbed.pixelColor(p.at), p.expected) << p.at.x() << "," << p.at.y();
+    }
+}
+
+TEST_F(ImageTest, ALargerCentredPictureIsCutEvenly) {
+    // 24 columns in a 20-wide control: two columns cut on each side.
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(Green);
+    for (int y = 0; y < 24; ++y)
+        for (int x : {0, 1, 22, 23})
+            picture.setPixelColor(x, y, Red);
+    for (int y = 0; y < 24; ++y)
+        picture.setPixelColor(2, y, Blue), picture.setPixelColor(21, y, Blue);
+    image->setPicture(load(u"big.bmp"_s, samples::bmp(picture)));
+    image->setCenter(true);
+    const QImage grabbed = shown();
+    EXPECT_EQ(grabbed.pixelColor(0, 10), Blue);
+    EXPECT_EQ(grabbed.pixelColor(19, 10), Blue);
+    EXPECT_EQ(grabbed.pixelColor(10, 10), Green);
+}
+
+TEST_F(ImageTest, TransparencyReachesBitmapsButNotIconsOrMetafiles) {
+    // Blue in the bottom-left corner of every picture; transparency would leave blue out.
+    const QImage quarters = samples::quadrants(16, 16, Red, Red, Blue, Green);
+    QImage opaqueIcon = quarters.convertToFormat(QImage::Format_ARGB32);
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray bytes;
+        QColor bottomLeftWithSwitch;
+    };
+    const std::vector<Case> cases = {
+        {"bitmap", u"p.bmp"_s, samples::bmp(quarters), ParentColour},
+        {"icon", u"p.ico"_s, samples::ico(opaqueIcon), Blue},
+        {"metafile", u"p.emf"_s, samples::emf(16, 16, Blue), Blue},
+    };
+    image->setStretch(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->setPicture(load(c.file, c.bytes));
+        image->setTransparent(false);
+        EXPECT_EQ(shown().pixelColor(2, 17), Blue);
+        image->setTransparent(true);
+        EXPECT_EQ(shown().pixelColor(2, 17), c.bottomLeftWithSwitch);
+    }
+}
+
+TEST_F(ImageTest, AutoSizeTakesThePicturesSizeButNotAnEmptyOnes) {
+    image->setAutoSize(true);
+    image->setPicture(load(u"p.bmp"_s, samples::bmp(QImage(33, 17, QImage::Format_RGB32))));
+    EXPECT_EQ(image->size(), QSize(33, 17));
+    image->setPicture(TPicture::emptyBitmap());
+    EXPECT_EQ(image->size(), QSize(33, 17));
+    image->clearPicture();
+    EXPECT_EQ(image->size(), QSize(33, 17));
+    EXPECT_FALSE(image->picture().hasGraphic());
+
+    image->setAutoSize(false);
+    image->setPicture(load(u"q.bmp"_s, samples::bmp(QImage(5, 5, QImage::Format_RGB32))));
+    EXPECT_EQ(image->size(), QSize(33, 17));
+    image->setAutoSize(true);
+    EXPECT_EQ(image->size(), QSize(5, 5)) << "switching AutoSize on fits the picture at once";
+}
+
+TEST_F(ImageTest, AFailedLoadKeepsTheOldPicture) {
+    const QString good = dir.filePath(u"good.bmp"_s);
+    samples::writeFile(good, samples::bmp(QImage(4, 4, QImage::Format_RGB32)));
+    image->loadFromFile(good);
+    const QString bad = dir.filePath(u"bad.gif"_s);
+    samples::writeFile(bad, "not a gif");
+    EXPECT_THROW(image->loadFromFile(bad), TError);
+    EXPECT_THROW(image->loadFromFile(dir.filePath(u"p.txt"_s)), TError);
+    EXPECT_EQ(image->picture().kind(), TPictureKind::Bitmap);
+    EXPECT_EQ(image->picture().size(), QSize(4, 4));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ImageTest, EverySwitchRepaints) {
+    image->setPicture(load(u"p.bmp"_s, samples::bmp(QImage(4, 4, QImage::Format_RGB32))));
+    parent.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    image->installEventFilter(&counter);
+    const std::vector<std::pair<const char*, std::function<void()>>> switches = {
+        {"Center", [&] { image->setCenter(true); }},
+        {"Stretch", [&] { image->setStretch(true); }},
+        {"Transparent", [&] { image->setTransparent(true); }},
+        {"picture", [&] { image->clearPicture(); }},
+    };
+    for (const auto& [name, flip] : switches) {
+        SCOPED_TRACE(name);
+        const int before = counter.paints;
+        flip();
+        QApplication::processEvents();
+        EXPECT_GT(counter.paints, before);
+    }
+}
+
+} // namespace
