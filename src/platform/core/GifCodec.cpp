@@ -34,26 +34,31 @@ int readFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
 }
 
 // giflib allocates every frame's raster before decoding it, so the frame sizes are checked
-// in the file's block structure first. A structure that ends early is left to giflib.
-class FrameSizeScan {
+// in the file's block structure first. The same walk drops extensions without any data
+// block, which giflib's reader would misread as the start of the next record. A structure
+// that ends early is left to giflib.
+class BlockScan {
 public:
-    explicit FrameSizeScan(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size()) {}
+    explicit BlockScan(const QByteArray& bytes)
+        : m_bytes(bytes), m_data(reinterpret_cast<const uchar*>(bytes.constData())),
+          m_size(bytes.size()) {}
 
-    void run() {
+    // The bytes giflib is to read. Throws when a frame is too large.
+    QByteArray run() {
         if (m_size < 13)
-            return;
+            return m_bytes;
         checkPictureSize(word(6), word(8));
         m_pos = 13 + paletteBytes(m_data[10]);
         while (m_pos < m_size) {
             const uchar introducer = m_data[m_pos];
             if (introducer == 0x2C && !imageDescriptor())
-                return;
+                break;
             if (introducer == 0x21)
-                m_pos += 2, skipSubBlocks();
+                extension();
             else if (introducer != 0x2C)
-                return; // the trailer, or something giflib will refuse
+                break; // the trailer, or something giflib will refuse
         }
+        return m_dropped ? m_cleaned + m_bytes.mid(m_copied) : m_bytes;
     }
 
 private:
@@ -70,6 +75,17 @@ private:
         skipSubBlocks();
         return true;
     }
+    void extension() {
+        if (m_pos + 2 < m_size && m_data[m_pos + 2] == 0) {
+            m_cleaned += m_bytes.mid(m_copied, m_pos - m_copied);
+            m_dropped = true;
+            m_pos += 3;
+            m_copied = m_pos;
+            return;
+        }
+        m_pos += 2;
+        skipSubBlocks();
+    }
     void skipSubBlocks() {
         while (m_pos < m_size) {
             const int length = m_data[m_pos];
@@ -81,11 +97,15 @@ private:
     static qsizetype paletteBytes(uchar flags) { return flags & 0x80 ? 3 << ((flags & 7) + 1) : 0; }
     qint64 word(qsizetype at) const { return m_data[at] | (m_data[at + 1] << 8); }
 
+    const QByteArray& m_bytes;
     const uchar* m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
     qint64 m_total = 0;
     int m_frames = 0;
+    QByteArray m_cleaned;
+    qsizetype m_copied = 0;
+    bool m_dropped = false;
 };
 
 // A frame without any palette is shown in grey levels.
@@ -231,8 +251,8 @@ void TGifDocument::Closer::operator()(GifFileType* gif) const {
 }
 
 std::shared_ptr<const TGifDocument> TGifDocument::decode(const QByteArray& bytes) {
-    FrameSizeScan(bytes).run();
-    MemoryInput input{bytes};
+    const QByteArray readable = BlockScan(bytes).run();
+    MemoryInput input{readable};
     int error = D_GIF_SUCCEEDED;
     auto document = std::make_shared<TGifDocument>();
     document->m_gif.reset(DGifOpen(&input, readFromMemory, &error));

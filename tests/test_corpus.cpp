@@ -1,0 +1,143 @@
+#include "PictureSamples.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/Picture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What became of one load: the picture's size, or the error the user would see.
+struct Outcome {
+    bool loaded = false;
+    QSize size;
+    QString error;
+};
+
+// Draws what loaded the ways the controls do: at its own size, stretched, transparently.
+void drawEveryWay(const TPicture& picture) {
+    QImage canvas(64, 48, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::gray);
+    QPainter painter(&canvas);
+    picture.draw(painter, QRect(QPoint(0, 0), picture.size()), false);
+    picture.draw(painter, canvas.rect(), true);
+    picture.toImage();
+}
+
+// Any exception but TError escapes and fails the test; so does a crash or a hang.
+Outcome asPanelPicture(const QString& path) {
+    try {
+        const TPicture picture = TPicture::fromFile(path);
+        drawEveryWay(picture);
+        return {true, picture.size(), {}};
+    } catch (const TError& error) {
+        return {false, {}, error.message()};
+    }
+}
+
+Outcome asMenuButton(const QString& path) {
+    try {
+        const QImage image = TPicture::readBitmap(path);
+        return {true, image.size(), {}};
+    } catch (const TError& error) {
+        return {false, {}, error.message()};
+    }
+}
+
+QStringList corpusFiles() {
+    QStringList files;
+    QDirIterator it(QStringLiteral(TESSARIN_CORPUS_DIR), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// Files whose outcome is known: features that must load, and the guards that must refuse.
+struct Expected {
+    QSize size;    // when it must load
+    QString error; // when it must be refused
+};
+
+const std::map<QString, Expected>& expectations() {
+    static const std::map<QString, Expected> known = {
+        {u"bmp/bmpsuite-g-pal1.bmp"_s, {{127, 64}, {}}},
+        {u"bmp/bmpsuite-g-pal4rle.bmp"_s, {{127, 64}, {}}},
+        {u"bmp/bmpsuite-g-pal8topdown.bmp"_s, {{127, 64}, {}}},
+        {u"bmp/bmpsuite-g-pal8os2.bmp"_s, {{127, 64}, {}}},
+        {u"bmp/bmpsuite-g-rgb16-565.bmp"_s, {{127, 64}, {}}},
+        {u"bmp/bmpsuite-b-reallybig.bmp"_s, {{}, u"Bitmap image is not valid"_s}},
+        {u"bmp/imagers-Bad_height.bmp"_s, {{}, u"Bitmap image is not valid"_s}},
+        {u"jpeg/ljt-testorig.jpg"_s, {{227, 149}, {}}},
+        {u"jpeg/ljt-testimgp.jpg"_s, {{227, 149}, {}}},
+        {u"jpeg/ljt-testimggray.jpg"_s, {{227, 149}, {}}},
+        {u"jpeg/pillow-pil_sample_cmyk.jpg"_s, {{100, 100}, {}}},
+        {u"jpeg/jpegdec-jpg-cmyk-1.jpg"_s, {{32, 32}, {}}},
+        {u"jpeg/jpegdec-empty.jpg"_s, {{}, u"Empty input file"_s}},
+        {u"jpeg/ljt-testorig12.jpg"_s, {{}, u"Unsupported JPEG data precision 12"_s}},
+        {u"gif/giflib-treescap-interlaced.gif"_s, {{40, 40}, {}}},
+        {u"gif/giflib-fire.gif"_s, {{30, 60}, {}}},
+        {u"gif/pillow-no_palette.gif"_s, {{1, 1}, {}}},
+        {u"gif/pillow-decompression_bomb.gif"_s, {{}, u"Picture is too large (65535 x 1321)"_s}},
+        {u"gif/pillow-hopper_zero_comment_subblocks.gif"_s, {{128, 128}, {}}},
+        {u"ico/pillow-python.ico"_s, {{48, 48}, {}}},
+        {u"ico/imagers-png-32bpp-alpha.ico"_s, {{32, 32}, {}}},
+        {u"ico/dotnet-invalid.ico"_s, {{}, u"Icon image is not valid"_s}},
+        {u"emf/pillow-drawing.emf"_s, {{110, 110}, {}}},
+        {u"emf/poi-wrench.emf"_s, {{224, 136}, {}}},
+        {u"emf/emf2svg-bad_corrupted_2014-12-02-215338.emf"_s, {{}, u"Metafile is not valid"_s}},
+        {u"wmf/pillow-drawing.wmf"_s, {{110, 110}, {}}},
+        {u"wmf/libwmf-text.wmf"_s, {{}, u"Metafile is not valid"_s}}, // not placeable
+        {u"wmf/poi-64716_image3.wmf"_s, {{445, 520}, {}}},            // 8-bit texts in the drawing
+        {u"wmf/DERIVED-arrow01-truncated-midrecord.wmf"_s, {{}, u"Metafile is not valid"_s}},
+    };
+    return known;
+}
+
+TEST(Corpus, EveryFileLoadsOrIsRefusedAsPanelPictureAndMenuButton) {
+    const QDir corpus(QStringLiteral(TESSARIN_CORPUS_DIR));
+    if (!corpus.exists())
+        GTEST_SKIP() << "The picture corpus is not beside the repository: "
+                     << corpus.path().toStdString();
+    const QStringList files = corpusFiles();
+    ASSERT_FALSE(files.isEmpty());
+    int loaded = 0;
+    for (const QString& path : files) {
+        const QString name = corpus.relativeFilePath(path);
+        SCOPED_TRACE(name.toStdString());
+        const Outcome panel = asPanelPicture(path);
+        const Outcome button = asMenuButton(path);
+        loaded += panel.loaded;
+        std::cout
+            << (panel.loaded ? "loads   " : "refused ") << name.toStdString() << ": "
+            << (panel.loaded
+                    ? QStringLiteral("%1 x %2").arg(panel.size.width()).arg(panel.size.height())
+                    : panel.error)
+                   .toStdString()
+            << " | button: " << (button.loaded ? "loads" : button.error.toStdString()) << "\n";
+        EXPECT_TRUE(panel.loaded || !panel.error.isEmpty());
+        if (name.startsWith(u"bmp/"_s)) {
+            EXPECT_EQ(button.loaded, panel.loaded) << "a BMP is read alike for both";
+        } else {
+            EXPECT_FALSE(button.loaded && !button.size.isEmpty())
+                << "only BMP files make menu-button pictures";
+        }
+        const auto known = expectations().find(name);
+        if (known != expectations().end()) {
+            EXPECT_EQ(panel.error.toStdString(), known->second.error.toStdString());
+            EXPECT_EQ(panel.size, known->second.size);
+        }
+    }
+    std::cout << loaded << " of " << files.size() << " corpus files load\n";
+}
+
+} // namespace
