@@ -140,4 +140,78 @@ TEST(Corpus, EveryFileLoadsOrIsRefusedAsPanelPictureAndMenuButton) {
     std::cout << loaded << " of " << files.size() << " corpus files load\n";
 }
 
+// ---- Damaged copies of the project's own pictures ---------------------------------------
+
+struct Sample {
+    const char* name;
+    QString file;
+    QByteArray bytes;
+};
+
+std::vector<Sample> generatedSamples() {
+    const QImage quarters = samples::quadrants(16, 16, Qt::red, Qt::green, Qt::blue, Qt::yellow);
+    QImage icon = quarters.convertToFormat(QImage::Format_ARGB32);
+    icon.setPixelColor(0, 0, Qt::transparent);
+    samples::GifFrame first{0,  0, 4,   4, {0, 1, 2, 3, 1, 0, 3, 2, 2, 3, 0, 1, 3, 2, 1, 0},
+                            {}, 0, true};
+    samples::GifFrame second{1, 1, 2, 2, {1, 1, 0, 1}, {Qt::white, Qt::black}, -1, false};
+    return {
+        {"24-bit BMP", u"p.bmp"_s, samples::bmp(quarters.scaled(8, 8))},
+        {"8-bit BMP", u"p.bmp"_s,
+         samples::bmp(quarters.scaled(8, 8).convertToFormat(QImage::Format_Indexed8))},
+        {"baseline JPEG", u"p.jpg"_s, samples::jpeg(quarters, samples::JpegKind::Baseline)},
+        {"progressive JPEG", u"p.jpg"_s, samples::jpeg(quarters, samples::JpegKind::Progressive)},
+        {"CMYK JPEG", u"p.jpg"_s, samples::jpeg(quarters, samples::JpegKind::AdobeCmyk)},
+        {"animated GIF", u"p.gif"_s,
+         samples::gif(4, 4, {Qt::black, Qt::red, Qt::green, Qt::blue}, {first, second})},
+        {"icon", u"p.ico"_s, samples::ico(icon)},
+        {"enhanced metafile", u"p.emf"_s, samples::emf(48, 24, Qt::blue)},
+        {"placeable Windows metafile", u"p.wmf"_s, samples::wmf(40, 20, Qt::green)},
+    };
+}
+
+class DamagedPictures : public ::testing::Test {
+protected:
+    Outcome load(const Sample& sample, const QByteArray& bytes) {
+        const QString path = dir.filePath(sample.file);
+        samples::writeFile(path, bytes);
+        if (sample.file.endsWith(u".bmp"_s))
+            asMenuButton(path);
+        return asPanelPicture(path);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DamagedPictures, EveryPrefixLoadsOrIsRefused) {
+    for (const Sample& sample : generatedSamples()) {
+        SCOPED_TRACE(sample.name);
+        ASSERT_TRUE(load(sample, sample.bytes).loaded) << "the whole file loads";
+        for (qsizetype length = 0; length < sample.bytes.size(); ++length) {
+            SCOPED_TRACE(length);
+            const Outcome outcome = load(sample, sample.bytes.left(length));
+            EXPECT_TRUE(outcome.loaded || !outcome.error.isEmpty());
+        }
+    }
+}
+
+TEST_F(DamagedPictures, FlippedBytesLoadOrAreRefused) {
+    std::mt19937 random(4);
+    for (const Sample& sample : generatedSamples()) {
+        SCOPED_TRACE(sample.name);
+        std::uniform_int_distribution<qsizetype> position(0, sample.bytes.size() - 1);
+        for (int variant = 0; variant < 150; ++variant) {
+            QByteArray bytes = sample.bytes;
+            const int changes = 1 + variant % 4;
+            for (int i = 0; i < changes; ++i) {
+                const qsizetype at = position(random);
+                bytes[at] =
+                    variant % 2 ? char(bytes[at] ^ (1 << (random() % 8))) : char(random() % 256);
+            }
+            SCOPED_TRACE(variant);
+            const Outcome outcome = load(sample, bytes);
+            EXPECT_TRUE(outcome.loaded || !outcome.error.isEmpty());
+        }
+    }
+}
+
 } // namespace
