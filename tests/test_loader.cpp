@@ -1,6 +1,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
+#include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
@@ -47,7 +48,9 @@ protected:
         QList<QByteArray> lines = file.readAll().split('\n');
         file.close();
         const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-        lines.removeIf([&](const QByteArray& l) { return re.match(QString::fromLatin1(l)).hasMatch(); });
+        lines.removeIf([&](const QByteArray& l) {
+            return re.match(QString::fromLatin1(l).trimmed()).hasMatch();
+        });
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(lines.join('\n'));
     }

@@ -69,8 +69,9 @@ TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
         ASSERT_TRUE(action);
         EXPECT_EQ(action->objectName(), QLatin1String(m.name));
         EXPECT_EQ(action->isSeparator(), QString::fromUtf16(m.caption).isEmpty());
-        if (!action->isSeparator())
+        if (!action->isSeparator()) {
             EXPECT_EQ(action->text(), QString::fromUtf16(m.caption));
+        }
         EXPECT_TRUE(action->shortcut().isEmpty());
         const QList<QAction*> siblings =
             m.parent ? form.findChild<QMenu*>(QLatin1String(m.parent))->actions()

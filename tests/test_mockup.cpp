@@ -206,8 +206,9 @@ TEST_F(MockUp, TaskbarAndCaptionTexts) {
         auto* label = child<QLabel>(c.name);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->pos(), c.place);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(label->text(), QString::fromUtf16(c.text));
+        }
         EXPECT_EQ(label->text().size() <= 16, true);
         EXPECT_EQ(label->size(), label->sizeHint()) << "sized to its text";
         const TFontSpec font = widgetFont(label);

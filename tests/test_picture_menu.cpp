@@ -3,6 +3,7 @@
 #include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <functional>
@@ -212,9 +213,11 @@ TEST_F(PictureMenu, OnlyPictureElementsCarryTheMenu) {
     EXPECT_EQ(form.BmpButton[1]->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_NE(form.GroupBox[2]->contextMenuPolicy(), Qt::CustomContextMenu);
     const auto labels = form.GroupBox[2]->findChildren<QWidget*>();
-    for (QWidget* w : labels)
-        if (w != form.Image[1])
+    for (QWidget* w : labels) {
+        if (w != form.Image[1]) {
             EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
+        }
+    }
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
+#include "support/Permissions.h"
 #include "support/SkinState.h"
 
 #include <QDirIterator>
@@ -14,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(Saver, DefaultQuestionYesWritesOnlyTheSkinKeyOfConfig) {
 TEST_F(Saver, RoundTripGivesTheSameMockUp) {
     form.SkinAuthor = QStringLiteral("Автор");
     setFontSize(form.UsernameLabel, 12);
-    form.Image[6]->setCenter(true);
+    form.Image[2]->setCenter(true);
     save(QStringLiteral("Копия"));
     TMainForm reopened{nullptr, false};
     reopened.GameDir = form.GameDir;
@@ -239,17 +240,25 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
 
 TEST_F(Saver, ReadOnlySkinsFolderFailsWithoutSpoilingAnything) {
     const QString dir = skins();
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-    const bool enforced = ::access(QFile::encodeName(dir).constData(), W_OK) != 0;
-    if (!enforced) {
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user may write into read-only folders (root)";
-    }
     const QByteArray keramik = bytes(skins(QStringLiteral("Keramik.zvs")));
-    modal->answer(std::optional<QString>(QStringLiteral("Новый")));
-    EXPECT_THROW(form.N5Click(), TError);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    {
+        TPermissionsEnforced enforced;
+        if (!TPermissionsEnforced::enforcedFor(QFile::encodeName(dir).constData())) {
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "read-only folders are not enforced for this process";
+        }
+        for (const char* name : {"Новый", "Keramik"}) {
+            SCOPED_TRACE(name);
+            modal->clearCalls();
+            modal->answer(std::optional<QString>(QString::fromUtf8(name)));
+            EXPECT_THROW(form.N5Click(), TError);
+            EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
+        }
+    }
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(bytes(skins(QStringLiteral("Keramik.zvs"))), keramik);
+    EXPECT_FALSE(QFileInfo::exists(skins(QStringLiteral("Новый"))));
 }
 
 } // namespace

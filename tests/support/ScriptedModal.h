@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Modal.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <deque>

@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
 using namespace elements;

@@ -1,0 +1,72 @@
+// Loading the demo skin into the mock-up, beside a baseline that only reads and decodes the
+// same picture files.
+#include "RatioReporter.h"
+#include "demo/DemoGame.h"
+#include "platform/Application.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Picture.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir* gameDir = nullptr;
+
+QString skinsPath() { return QDir::toNativeSeparators(gameDir->path()) + QStringLiteral("\\Skins\\"); }
+
+// The picture files the Keramik skin names, and whether each is a menu button's.
+std::vector<std::pair<QString, bool>> skinPictures() {
+    const TIniFile ini(skinsPath() + QStringLiteral("Keramik.zvs"));
+    std::vector<std::pair<QString, bool>> files;
+    for (const QString& key : demo::buttonKeys())
+        files.emplace_back(resolvePath(skinsPath() + ini.ReadString(QStringLiteral("Bitmaps"), key, {})), true);
+    QStringList others = demo::panelKeysInSaveOrder();
+    others.prepend(QStringLiteral("Taskbar"));
+    for (const QString& key : others) {
+        const QString value = ini.ReadString(QStringLiteral("Bitmaps"), key, {});
+        if (!value.isEmpty())
+            files.emplace_back(resolvePath(skinsPath() + value), false);
+    }
+    return files;
+}
+
+void BM_DecodeSkinPictures(benchmark::State& state) {
+    const auto files = skinPictures();
+    for (auto _ : state) {
+        for (const auto& [path, button] : files) {
+            if (button)
+                benchmark::DoNotOptimize(TPicture::readBitmap(path));
+            else
+                benchmark::DoNotOptimize(TPicture::fromFile(path));
+        }
+    }
+}
+BENCHMARK(BM_DecodeSkinPictures)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSkin(benchmark::State& state) {
+    TMainForm form(nullptr, false);
+    form.GameDir = QDir::toNativeSeparators(gameDir->path());
+    for (auto _ : state)
+        LoadSkin(form, skinsPath() + QStringLiteral("Keramik.zvs"));
+}
+BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    QTemporaryDir dir;
+    gameDir = &dir;
+    demo::writeGameFolder(dir.path());
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter({std::pair<std::string, std::string>{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
