@@ -16,14 +16,17 @@ namespace {
 
 QTemporaryDir* gameDir = nullptr;
 
-QString skinsPath() { return QDir::toNativeSeparators(gameDir->path()) + QStringLiteral("\\Skins\\"); }
+QString skinsPath() {
+    return QDir::toNativeSeparators(gameDir->path()) + QStringLiteral("\\Skins\\");
+}
 
 // The picture files the Keramik skin names, and whether each is a menu button's.
 std::vector<std::pair<QString, bool>> skinPictures() {
     const TIniFile ini(skinsPath() + QStringLiteral("Keramik.zvs"));
     std::vector<std::pair<QString, bool>> files;
     for (const QString& key : demo::buttonKeys())
-        files.emplace_back(resolvePath(skinsPath() + ini.ReadString(QStringLiteral("Bitmaps"), key, {})), true);
+        files.emplace_back(
+            resolvePath(skinsPath() + ini.ReadString(QStringLiteral("Bitmaps"), key, {})), true);
     QStringList others = demo::panelKeysInSaveOrder();
     others.prepend(QStringLiteral("Taskbar"));
     for (const QString& key : others) {
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter({std::pair<std::string, std::string>{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
+    TRatioReporter reporter(
+        {std::pair<std::string, std::string>{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -29,7 +29,9 @@ protected:
     QString skinPath(const QString& file) const {
         return form.GameDir + QStringLiteral("\\Skins\\") + file;
     }
-    QString skinFile(const QString& file) const { return folder.file(QStringLiteral("Skins/") + file); }
+    QString skinFile(const QString& file) const {
+        return folder.file(QStringLiteral("Skins/") + file);
+    }
 
     // A copy of the Keramik skin, changed by `edit`, as "Test.zvs".
     QString testSkin(const std::function<void(TIniFile&)>& edit = {}) {
@@ -76,14 +78,15 @@ TEST_F(Loader, DemoSkinAppliesEverythingItCarries) {
     const struct {
         int image;
         TPictureKind kind;
-    } kinds[] = {{1, TPictureKind::Jpeg},     {6, TPictureKind::Metafile}, {9, TPictureKind::Gif},
-                 {2, TPictureKind::Bitmap},   {3, TPictureKind::Metafile}, {8, TPictureKind::Icon},
+    } kinds[] = {{1, TPictureKind::Jpeg},   {6, TPictureKind::Metafile}, {9, TPictureKind::Gif},
+                 {2, TPictureKind::Bitmap}, {3, TPictureKind::Metafile}, {8, TPictureKind::Icon},
                  {13, TPictureKind::Jpeg}};
     for (const auto& k : kinds)
         EXPECT_EQ(form.Image[size_t(k.image)]->picture().kind(), k.kind) << k.image;
     EXPECT_TRUE(form.Image[6]->stretch());
     EXPECT_TRUE(form.Image[13]->center());
-    EXPECT_EQ(form.color(), ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("WindowColor"), 1));
+    EXPECT_EQ(form.color(),
+              ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("WindowColor"), 1));
     EXPECT_EQ(widgetFont(form.DateLabel).name, QStringLiteral("Arial"));
     EXPECT_EQ(widgetFont(form.DateLabel).size, 8);
     EXPECT_EQ(widgetFont(form.GroupBox[12]).color,
@@ -135,14 +138,20 @@ TEST_F(Loader, EdgeCases) {
              EXPECT_TRUE(f.Image[1]->stretch());
              EXPECT_TRUE(f.Image[1]->center());
          }},
-        {"all panels inactive", {}, "Active=1$", {},
+        {"all panels inactive",
+         {},
+         "Active=1$",
+         {},
          [](TMainForm& f) {
              for (size_t i : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
                  EXPECT_TRUE(f.Image[i]->picture().hasGraphic()) << i;
                  EXPECT_TRUE(f.Image[i]->picture().isEmpty()) << i;
              }
          }},
-        {"PhotoActive without Photo shows Default.jpg", {}, "^Photo=", {},
+        {"PhotoActive without Photo shows Default.jpg",
+         {},
+         "^Photo=",
+         {},
          [](TMainForm& f) {
              EXPECT_EQ(f.Image[13]->picture().kind(), TPictureKind::Jpeg);
              EXPECT_EQ(f.Image[13]->picture().size(), QSize(205, 232));
@@ -153,14 +162,18 @@ TEST_F(Loader, EdgeCases) {
                                      "Communication", "Work", "Rest", "Bank", "News"})
                  ini.WriteInteger(position, QLatin1String(key) + QStringLiteral("Top"), 500);
          },
-         nullptr, {},
+         nullptr,
+         {},
          [](TMainForm& f) {
              EXPECT_EQ(f.UnfoldLimit, 500);
              EXPECT_EQ(f.GroupBox[12]->height(), 16);
              EXPECT_EQ(f.GroupBox[9]->y(), 344);
              EXPECT_EQ(f.GroupBox[3]->height(), 16);
          }},
-        {"no Position entries", {}, "(Left|Top)=", {},
+        {"no Position entries",
+         {},
+         "(Left|Top)=",
+         {},
          [](TMainForm& f) {
              for (size_t i = 1; i <= 10; ++i)
                  EXPECT_EQ(f.BmpButton[i]->pos(), QPoint(0, 0));
@@ -170,7 +183,10 @@ TEST_F(Loader, EdgeCases) {
              EXPECT_EQ(f.GroupBox[12]->height(), 16);
              EXPECT_EQ(f.GroupBox[3]->height(), 16);
          }},
-        {"no WindowColor turns the window black", {}, "^WindowColor=", {},
+        {"no WindowColor turns the window black",
+         {},
+         "^WindowColor=",
+         {},
          [](TMainForm& f) { EXPECT_EQ(f.color(), 0); }},
         {"caption size from FontSize, else Size",
          [](TIniFile& ini) {
@@ -179,7 +195,8 @@ TEST_F(Loader, EdgeCases) {
              ini.WriteString(QStringLiteral("Style"), QStringLiteral("UsernameSize"),
                              QStringLiteral("9"));
          },
-         "^(Date|Version)FontSize=", {},
+         "^(Date|Version)FontSize=",
+         {},
          [](TMainForm& f) {
              EXPECT_EQ(widgetFont(f.UsernameLabel).size, 12);
              EXPECT_EQ(widgetFont(f.DateLabel).size, 8);

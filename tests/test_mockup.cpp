@@ -79,8 +79,8 @@ TEST_F(MockUp, PanelsAtTheirDesignPlacesWithPicturesFillingThem) {
         const TFontSpec font = widgetFont(box);
         EXPECT_EQ(font.name, QStringLiteral("MS Sans Serif"));
         EXPECT_EQ(font.size, 8);
-        EXPECT_EQ(font.color, QLatin1String(p.box) == QLatin1String("GroupBox6") ? clBlack
-                                                                                  : clWindowText);
+        EXPECT_EQ(font.color,
+                  QLatin1String(p.box) == QLatin1String("GroupBox6") ? clBlack : clWindowText);
     }
 }
 

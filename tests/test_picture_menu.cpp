@@ -47,38 +47,64 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
         f.button(QLatin1String(name))->setImage(strip);
     };
     const std::vector<PopupCase> cases = {
-        {"panel with picture", "Image1",
+        {"panel with picture",
+         "Image1",
          [](TMainForm& f) {
              f.Image[1]->setPicture(TPicture::emptyBitmap());
              f.Image[1]->setCenter(true);
              f.Image[1]->setTransparent(true);
          },
-         {true, true, false}, {true, true, true}, {true, true, false}, {true, true, true}, true},
-        {"panel without picture", "Image1",
+         {true, true, false},
+         {true, true, true},
+         {true, true, false},
+         {true, true, true},
+         true},
+        {"panel without picture",
+         "Image1",
          [](TMainForm& f) {
              f.Image[1]->setCenter(true);
              f.Image[1]->setStretch(true);
              f.Image[1]->setTransparent(true);
          },
-         {true, false, false}, {true, false, false}, {true, false, false}, {true, false, false},
+         {true, false, false},
+         {true, false, false},
+         {true, false, false},
+         {true, false, false},
          true},
-        {"taskbar with picture", "Image4",
+        {"taskbar with picture",
+         "Image4",
          [](TMainForm& f) { f.Image[4]->setPicture(TPicture::emptyBitmap()); },
-         {true, true, false}, {false, false, false}, {false, false, false}, {true, true, false},
+         {true, true, false},
+         {false, false, false},
+         {false, false, false},
+         {true, true, false},
          false},
-        {"taskbar without picture", "Image4", [](TMainForm&) {},
-         {true, false, false}, {false, false, false}, {false, false, false}, {true, false, false},
+        {"taskbar without picture",
+         "Image4",
+         [](TMainForm&) {},
+         {true, false, false},
+         {false, false, false},
+         {false, false, false},
+         {true, false, false},
          false},
-        {"button with picture", "BmpButton10",
+        {"button with picture",
+         "BmpButton10",
          [&](TMainForm& f) {
              withStrip(f, "BmpButton10");
              f.BmpButton[10]->setTransparent(true);
          },
-         {true, true, false}, {false, false, false}, {false, false, false}, {true, true, true},
+         {true, true, false},
+         {false, false, false},
+         {false, false, false},
+         {true, true, true},
          false},
-        {"button without picture", "BmpButton10",
+        {"button without picture",
+         "BmpButton10",
          [](TMainForm& f) { f.BmpButton[10]->setTransparent(true); },
-         {true, false, false}, {false, false, false}, {false, false, false}, {true, false, false},
+         {true, false, false},
+         {false, false, false},
+         {false, false, false},
+         {true, false, false},
          false},
     };
     for (const PopupCase& c : cases) {
@@ -187,8 +213,8 @@ TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {
     strip.fill(Qt::blue);
     form.BmpButton[4]->setImage(strip);
     form.Image[6]->setPicture(TPicture::emptyBitmap());
-    for (QWidget* element : {static_cast<QWidget*>(form.BmpButton[4]),
-                             static_cast<QWidget*>(form.Image[6])}) {
+    for (QWidget* element :
+         {static_cast<QWidget*>(form.BmpButton[4]), static_cast<QWidget*>(form.Image[6])}) {
         const QSize size = element->size();
         form.Image1ContextPopup(element);
         modal->clearCalls();

@@ -7,8 +7,8 @@
 #include "shell/Main.h"
 #include "skin/Functions.h"
 #include "support/GameFolder.h"
-#include "support/ScriptedModal.h"
 #include "support/Permissions.h"
+#include "support/ScriptedModal.h"
 #include "support/SkinState.h"
 
 #include <QDirIterator>
@@ -56,7 +56,8 @@ protected:
 
 TEST_F(Saver, CancelOrEmptyNameWritesNothingAndAsksNothing) {
     const auto before = tree(folder.path());
-    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString())}) {
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(QString())}) {
         modal->clearCalls();
         modal->answer(answer);
         form.N5Click();
@@ -74,7 +75,8 @@ TEST_F(Saver, DefaultQuestionYesWritesOnlyTheSkinKeyOfConfig) {
     EXPECT_EQ(bytes(folder.file(QStringLiteral("Config.ini"))), config) << "No writes nothing";
     const auto& question = modal->calls().back();
     EXPECT_EQ(question.text,
-              QStringLiteral("Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"));
+              QStringLiteral(
+                  "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"));
     EXPECT_EQ(question.caption, QStringLiteral("Сделать скином по умолчанию?"));
     EXPECT_EQ(question.icon, TMsgIcon::Question);
     EXPECT_EQ(question.buttons, TMsgButtons::YesNo);
@@ -121,15 +123,15 @@ QStringList keyOrder(const QByteArray& file) {
 TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
     form.Image[8]->clearPicture(); // Cash without a picture
     save(QStringLiteral("Порядок"));
-    const QStringList buttons = {QStringLiteral("Start"), QStringLiteral("Home"),
+    const QStringList buttons = {QStringLiteral("Start"),   QStringLiteral("Home"),
                                  QStringLiteral("Devices"), QStringLiteral("Install"),
                                  QStringLiteral("Testing"), QStringLiteral("Communication"),
-                                 QStringLiteral("Work"), QStringLiteral("Rest"),
-                                 QStringLiteral("Bank"), QStringLiteral("News")};
+                                 QStringLiteral("Work"),    QStringLiteral("Rest"),
+                                 QStringLiteral("Bank"),    QStringLiteral("News")};
     const QStringList panels = {
-        QStringLiteral("Computer"), QStringLiteral("Software"),    QStringLiteral("Internet"),
-        QStringLiteral("User"),     QStringLiteral("Hacking"),     QStringLiteral("Pirate"),
-        QStringLiteral("Development"), QStringLiteral("Cash"),     QStringLiteral("Photo"),
+        QStringLiteral("Computer"),    QStringLiteral("Software"),  QStringLiteral("Internet"),
+        QStringLiteral("User"),        QStringLiteral("Hacking"),   QStringLiteral("Pirate"),
+        QStringLiteral("Development"), QStringLiteral("Cash"),      QStringLiteral("Photo"),
         QStringLiteral("Motherboard"), QStringLiteral("Processor"), QStringLiteral("Videocard")};
     QStringList expected{QStringLiteral("[Bitmaps]")};
     expected << buttons << QStringLiteral("Taskbar");
@@ -145,14 +147,16 @@ TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
     for (const QString& p : panels)
         expected << p + QStringLiteral("Center") << p + QStringLiteral("Stretch");
     expected << QStringLiteral("[Position]");
-    for (const QString& b : buttons + QStringList{QStringLiteral("Taskbar"), QStringLiteral("Username"),
-                                                  QStringLiteral("Date"), QStringLiteral("Version")})
+    for (const QString& b :
+         buttons + QStringList{QStringLiteral("Taskbar"), QStringLiteral("Username"),
+                               QStringLiteral("Date"), QStringLiteral("Version")})
         expected << b + QStringLiteral("Left") << b + QStringLiteral("Top");
     expected << QStringLiteral("[Style]") << QStringLiteral("WindowColor")
              << QStringLiteral("TextFont") << QStringLiteral("TextSize")
              << QStringLiteral("TextColor");
     for (const char* c : {"Username", "Date", "Version"})
-        expected << QLatin1String(c) + QStringLiteral("Font") << QLatin1String(c) + QStringLiteral("Size")
+        expected << QLatin1String(c) + QStringLiteral("Font")
+                 << QLatin1String(c) + QStringLiteral("Size")
                  << QLatin1String(c) + QStringLiteral("FontSize")
                  << QLatin1String(c) + QStringLiteral("Color");
     expected << QStringLiteral("[About]") << QStringLiteral("Author") << QStringLiteral("Mail")
@@ -168,15 +172,18 @@ TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
 
 TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
     TIniFile old(skins(QStringLiteral("Keramik.zvs")));
-    old.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"), QStringLiteral("Keramik\\Cash.ico"));
+    old.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"),
+                    QStringLiteral("Keramik\\Cash.ico"));
     old.WriteString(QStringLiteral("Extra"), QStringLiteral("Kept"), QStringLiteral("yes"));
     form.Image[8]->clearPicture();
     save(QStringLiteral("Keramik"));
     const TIniFile ini(skins(QStringLiteral("Keramik.zvs")));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Extra"), QStringLiteral("Kept"), {}), QStringLiteral("yes"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Extra"), QStringLiteral("Kept"), {}),
+              QStringLiteral("yes"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"), {}),
               QStringLiteral("Keramik\\Cash.ico"));
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Bitmaps parameters"), QStringLiteral("CashActive"), -1), 0);
+    EXPECT_EQ(
+        ini.ReadInteger(QStringLiteral("Bitmaps parameters"), QStringLiteral("CashActive"), -1), 0);
     EXPECT_TRUE(QFileInfo(skins(QStringLiteral("Keramik/Cash.ico"))).isFile());
 }
 

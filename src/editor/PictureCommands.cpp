@@ -66,7 +66,9 @@ void TMainForm::buildPictureMenu() {
     }
 }
 
-void TMainForm::Image1ContextPopup(QWidget* element) { ContextElement = element; }
+void TMainForm::Image1ContextPopup(QWidget* element) {
+    ContextElement = element;
+}
 
 namespace {
 Kind kindOf(QWidget* element) {
@@ -115,12 +117,12 @@ void TMainForm::GroupImagePopup() {
 
 void TMainForm::N8Click() {
     if (auto* button = qobject_cast<TBmpButton*>(ContextElement)) {
-        if (const auto file = Modal().openPicture(
-                this, QStringLiteral("Загрузка изображения..."), ButtonFilter))
+        if (const auto file =
+                Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), ButtonFilter))
             button->loadImage(*file);
     } else if (auto* image = qobject_cast<TImage*>(ContextElement)) {
-        if (const auto file = Modal().openPicture(
-                this, QStringLiteral("Загрузка изображения..."), PictureFilter))
+        if (const auto file =
+                Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), PictureFilter))
             image->loadFromFile(*file);
     }
 }

@@ -36,9 +36,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-QString TApplication::title() { return titleSlot(); }
+QString TApplication::title() {
+    return titleSlot();
+}
 
-void TApplication::setTitle(const QString& title) { titleSlot() = title; }
+void TApplication::setTitle(const QString& title) {
+    titleSlot() = title;
+}
 
 void TApplication::showException(const std::exception& e) {
     Modal().messageBox(nullptr, exceptionMessage(e), title(), TMsgIcon::Error, TMsgButtons::Ok);

@@ -25,14 +25,18 @@ QCursor stockCursor(int index) {
 }
 } // namespace
 
-QCursor cursorAt(int index) { return installed().value(index, stockCursor(index)); }
+QCursor cursorAt(int index) {
+    return installed().value(index, stockCursor(index));
+}
 
 void setControlCursor(QWidget* widget, int index) {
     widget->setProperty(IndexProperty, index);
     widget->setCursor(cursorAt(index));
 }
 
-int controlCursor(const QWidget* widget) { return widget->property(IndexProperty).toInt(); }
+int controlCursor(const QWidget* widget) {
+    return widget->property(IndexProperty).toInt();
+}
 
 void installCursor(int index, const QCursor& cursor) {
     installed().insert(index, cursor);

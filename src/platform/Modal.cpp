@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QLabel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -61,25 +61,27 @@ void addPicturePreview(QFileDialog& dialog) {
     preview->setAlignment(Qt::AlignCenter);
     preview->setFrameShape(QFrame::StyledPanel);
     grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-        QImage image;
-        if (QFileInfo(path).isFile()) {
-            try {
-                image = TPicture::fromFile(path).toImage();
-            } catch (const std::exception&) {
-                // Not a picture we can read: the preview stays empty.
-            }
-        }
-        if (image.isNull()) {
-            preview->clear();
-            return;
-        }
-        const QSize box = preview->size() - QSize(8, 8);
-        const QImage shown = image.width() > box.width() || image.height() > box.height()
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) {
+                         QImage image;
+                         if (QFileInfo(path).isFile()) {
+                             try {
+                                 image = TPicture::fromFile(path).toImage();
+                             } catch (const std::exception&) {
+                                 // Not a picture we can read: the preview stays empty.
+                             }
+                         }
+                         if (image.isNull()) {
+                             preview->clear();
+                             return;
+                         }
+                         const QSize box = preview->size() - QSize(8, 8);
+                         const QImage shown =
+                             image.width() > box.width() || image.height() > box.height()
                                  ? image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                                  : image;
-        preview->setPixmap(QPixmap::fromImage(shown));
-    });
+                         preview->setPixmap(QPixmap::fromImage(shown));
+                     });
 }
 
 class TQtModal : public TModalSeam {
@@ -99,8 +101,8 @@ public:
         return TMsgResult::Ok;
     }
 
-    std::optional<QString> inputQuery(QWidget* owner, const QString& caption,
-                                      const QString& prompt, const QString& value) override {
+    std::optional<QString> inputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                      const QString& value) override {
         QInputDialog dialog(owner);
         dialog.setWindowTitle(caption);
         dialog.setLabelText(prompt);
@@ -161,7 +163,9 @@ std::unique_ptr<TModalSeam>& seamSlot() {
 
 } // namespace
 
-TModalSeam& Modal() { return *seamSlot(); }
+TModalSeam& Modal() {
+    return *seamSlot();
+}
 
 std::unique_ptr<TModalSeam> installModal(std::unique_ptr<TModalSeam> seam) {
     std::swap(seamSlot(), seam);

@@ -55,20 +55,27 @@ void TMainForm::setDialogs(TChSkin* chooser, TAbt* about) {
     m_about = about;
 }
 
-TImage* TMainForm::image(const QString& name) const { return findChild<TImage*>(name); }
+TImage* TMainForm::image(const QString& name) const {
+    return findChild<TImage*>(name);
+}
 
-QGroupBox* TMainForm::groupBox(const QString& name) const { return findChild<QGroupBox*>(name); }
+QGroupBox* TMainForm::groupBox(const QString& name) const {
+    return findChild<QGroupBox*>(name);
+}
 
-TBmpButton* TMainForm::button(const QString& name) const { return findChild<TBmpButton*>(name); }
+TBmpButton* TMainForm::button(const QString& name) const {
+    return findChild<TBmpButton*>(name);
+}
 
-QLabel* TMainForm::caption(const QString& name) const { return findChild<QLabel*>(name); }
+QLabel* TMainForm::caption(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
 
 void TMainForm::FormCreate() {
     GameDir = QDir::toNativeSeparators(QDir::currentPath());
     ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
-    const QString skin =
-        ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
-                              QStringLiteral("Keramik.zvs"));
+    const QString skin = ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
+                                               QStringLiteral("Keramik.zvs"));
     LoadSkin(*this, GameDir + QStringLiteral("\\Skins\\") + skin);
     installCursor(crHandPoint, handPointCursor());
 }

@@ -49,11 +49,11 @@ public:
     void setDialogs(TChSkin* chooser, TAbt* about);
 
     // Main menu commands.
-    void N1Click();  // the File menu opens: the save-enabling rule
-    void N2Click();  // start the game
-    void N4Click();  // open a skin through the chooser
-    void N5Click();  // save the skin
-    void N7Click();  // exit
+    void N1Click(); // the File menu opens: the save-enabling rule
+    void N2Click(); // start the game
+    void N4Click(); // open a skin through the chooser
+    void N5Click(); // save the skin
+    void N7Click(); // exit
     bool FormCloseQuery();
     void N36Click(); // author information
     void N18Click(); // About
@@ -80,8 +80,8 @@ public:
     int UnfoldLimit = 0;
 
     // Design controls, by their component names.
-    std::array<QGroupBox*, 13> GroupBox{};  // GroupBox[1] .. GroupBox[12]
-    std::array<TImage*, 14> Image{};        // Image[1] .. Image[13]; Image[4] is the taskbar
+    std::array<QGroupBox*, 13> GroupBox{};   // GroupBox[1] .. GroupBox[12]
+    std::array<TImage*, 14> Image{};         // Image[1] .. Image[13]; Image[4] is the taskbar
     std::array<TBmpButton*, 11> BmpButton{}; // BmpButton[1] .. BmpButton[10]
     QLabel* UsernameLabel = nullptr;
     QLabel* DateLabel = nullptr;

@@ -72,8 +72,8 @@ void TMainForm::buildMainMenu() {
                 MainMenu1->addMenu(menu);
         } else {
             QMenu* parent = menus.value(QLatin1String(entry.parent));
-            action = caption == QLatin1String("-") ? parent->addSeparator()
-                                                    : parent->addAction(caption);
+            action =
+                caption == QLatin1String("-") ? parent->addSeparator() : parent->addAction(caption);
         }
         action->setObjectName(name);
         N.insert(name, action);
@@ -104,7 +104,9 @@ void TMainForm::N4Click() {
         Modal().showModal(m_chooser);
 }
 
-void TMainForm::N7Click() { close(); }
+void TMainForm::N7Click() {
+    close();
+}
 
 bool TMainForm::FormCloseQuery() {
     return Modal().messageBox(this, QStringLiteral("Вы действительно хотите выйти из программы?"),

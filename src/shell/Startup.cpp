@@ -46,7 +46,8 @@ int RunTessarin() {
     TApplication::setTitle(QStringLiteral("Тессарин для игры Зелвора 4"));
     TWindows windows = CreateWindows();
     if (CheckGameFolder() != TGameFolderCheck::Ok) {
-        Modal().messageBox(nullptr, QStringLiteral("Тессарин должен быть установлен в папку с игрой!"),
+        Modal().messageBox(nullptr,
+                           QStringLiteral("Тессарин должен быть установлен в папку с игрой!"),
                            QStringLiteral("Ошибка!"), TMsgIcon::Error, TMsgButtons::Ok);
         return 0;
     }

@@ -67,9 +67,8 @@ private:
             const QString k = qs(key);
             TImage* picture = f.image(qs(panel(k).image));
             if (flag(k + QStringLiteral("Active"))) {
-                picture->loadFromFile(picturePath(k, k == QLatin1String("Photo")
-                                                         ? QStringLiteral("Default.jpg")
-                                                         : QString()));
+                picture->loadFromFile(picturePath(
+                    k, k == QLatin1String("Photo") ? QStringLiteral("Default.jpg") : QString()));
                 if (flag(k + QStringLiteral("Stretch"))) {
                     picture->setStretch(true);
                 } else {
@@ -86,7 +85,8 @@ private:
 
     void loadButtonTransparency() {
         for (const Button& b : Buttons)
-            f.button(qs(b.control))->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
+            f.button(qs(b.control))
+                ->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
     }
 
     void loadButtonPictures() {
@@ -174,4 +174,6 @@ private:
 
 } // namespace
 
-void LoadSkin(TMainForm& form, const QString& path) { TLoader(form, path).run(); }
+void LoadSkin(TMainForm& form, const QString& path) {
+    TLoader(form, path).run();
+}

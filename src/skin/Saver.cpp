@@ -38,8 +38,9 @@ bool isValidSkinName(const QString& name) {
 
 void makeSkinFolder(const QString& gamePath, const QString& name) {
     if (!isValidSkinName(name))
-        failFolder(gamePath,
-                   QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
+        failFolder(
+            gamePath,
+            QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
     const QString path = resolvePath(gamePath);
     if (QFileInfo(path).isDir())
         return;
@@ -157,14 +158,14 @@ void TMainForm::N5Click() {
     TSaver(*this, *name).run();
     if (Modal().messageBox(
             this,
-            QStringLiteral("Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
+            QStringLiteral(
+                "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
             QStringLiteral("Сделать скином по умолчанию?"), TMsgIcon::Question,
             TMsgButtons::YesNo) == TMsgResult::Yes)
         ConfigIni->WriteString(Options, QStringLiteral("Skin"), *name + QStringLiteral(".zvs"));
 }
 
-QString TMainForm::SaveElementPicture(QWidget* control, const QString& folder,
-                                      const QString& key) {
+QString TMainForm::SaveElementPicture(QWidget* control, const QString& folder, const QString& key) {
     if (auto* button = qobject_cast<TBmpButton*>(control)) {
         const QString ext = QStringLiteral(".bmp");
         TPicture::writeBitmap(button->image(), resolvePath(folder + QLatin1Char('\\') + key + ext));

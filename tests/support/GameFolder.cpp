@@ -6,6 +6,10 @@ TWorkingFolder::TWorkingFolder() : m_previous(QDir::currentPath()) {
     QDir::setCurrent(m_dir.path());
 }
 
-TWorkingFolder::~TWorkingFolder() { QDir::setCurrent(m_previous); }
+TWorkingFolder::~TWorkingFolder() {
+    QDir::setCurrent(m_previous);
+}
 
-TDemoGameFolder::TDemoGameFolder() { demo::writeGameFolder(path()); }
+TDemoGameFolder::TDemoGameFolder() {
+    demo::writeGameFolder(path());
+}

@@ -24,11 +24,15 @@ bool setOverride(bool on) {
     return syscall(SYS_capset, &header, data) == 0;
 }
 #else
-bool setOverride(bool) { return false; }
+bool setOverride(bool) {
+    return false;
+}
 #endif
 } // namespace
 
-TPermissionsEnforced::TPermissionsEnforced() { m_lowered = geteuid() == 0 && setOverride(false); }
+TPermissionsEnforced::TPermissionsEnforced() {
+    m_lowered = geteuid() == 0 && setOverride(false);
+}
 
 TPermissionsEnforced::~TPermissionsEnforced() {
     if (m_lowered)

@@ -55,4 +55,6 @@ TScriptedModalGuard::TScriptedModalGuard() {
     m_previous = installModal(std::move(seam));
 }
 
-TScriptedModalGuard::~TScriptedModalGuard() { installModal(std::move(m_previous)); }
+TScriptedModalGuard::~TScriptedModalGuard() {
+    installModal(std::move(m_previous));
+}

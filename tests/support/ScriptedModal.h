@@ -28,8 +28,8 @@ public:
 
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
                           TMsgIcon icon, TMsgButtons buttons) override;
-    std::optional<QString> inputQuery(QWidget* owner, const QString& caption,
-                                      const QString& prompt, const QString& value) override;
+    std::optional<QString> inputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                      const QString& value) override;
     std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                        const QString& filter) override;
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;

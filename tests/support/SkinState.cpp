@@ -27,8 +27,8 @@ TSkinState skinState(const TMainForm& form) {
     auto& p = s.properties;
     for (const Button& b : Buttons) {
         const TBmpButton* button = form.button(qs(b.control));
-        p << qs(b.key) + QStringLiteral(" at ") + place(button) +
-                 QStringLiteral(" transparent ") + QString::number(button->transparent());
+        p << qs(b.key) + QStringLiteral(" at ") + place(button) + QStringLiteral(" transparent ") +
+                 QString::number(button->transparent());
         s.pictures.push_back(button->image().convertToFormat(QImage::Format_RGB32));
     }
     const TImage* taskbar = form.Image[4];
@@ -59,8 +59,7 @@ QString describeDifference(const TSkinState& a, const TSkinState& b) {
     QString out;
     for (qsizetype i = 0; i < std::min(a.properties.size(), b.properties.size()); ++i)
         if (a.properties[i] != b.properties[i])
-            out += a.properties[i] + QStringLiteral("  <>  ") + b.properties[i] +
-                   QLatin1Char('\n');
+            out += a.properties[i] + QStringLiteral("  <>  ") + b.properties[i] + QLatin1Char('\n');
     for (size_t i = 0; i < std::min(a.pictures.size(), b.pictures.size()); ++i)
         if (a.pictures[i] != b.pictures[i])
             out += QStringLiteral("picture %1 differs\n").arg(i);

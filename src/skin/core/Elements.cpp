@@ -13,7 +13,12 @@ const std::array<Panel, 12> Panels = {{
     {"Cash", "GroupBox8", "Image8", u"Банк", {352, 432, 225, 73}, 144},
     {"Software", "GroupBox3", "Image6", u"Установленные программы", {8, 320, 337, 233}, 152},
     {"Internet", "GroupBox9", "Image9", u"Интернет", {8, 559, 337, 89}, 152},
-    {"Motherboard", "GroupBox10", "Image10", u"Данные по материнской плате", {584, 256, 209, 73}, 136},
+    {"Motherboard",
+     "GroupBox10",
+     "Image10",
+     u"Данные по материнской плате",
+     {584, 256, 209, 73},
+     136},
     {"Processor", "GroupBox11", "Image11", u"Данные по процессору", {584, 336, 209, 105}, 136},
     {"Videocard", "GroupBox12", "Image12", u"Данные по видеокарте", {584, 448, 209, 89}, 136},
     {"Photo", "GroupBox6", "Image13", u"Фотография игрока", {584, 0, 209, 249}, 0},
@@ -33,12 +38,12 @@ const std::array<Button, 10> Buttons = {{
 }};
 
 const std::array<const char*, 12> LoaderPanelOrder = {
-    "Computer", "Hacking", "Software",    "User",      "Pirate",    "Development",
+    "Computer", "Hacking",  "Software",    "User",      "Pirate",    "Development",
     "Cash",     "Internet", "Motherboard", "Processor", "Videocard", "Photo"};
 
 const std::array<const char*, 12> SaverPanelOrder = {
-    "Computer", "Software", "Internet",    "User",      "Hacking",  "Pirate",
-    "Development", "Cash",  "Photo",       "Motherboard", "Processor", "Videocard"};
+    "Computer",    "Software", "Internet", "User",        "Hacking",   "Pirate",
+    "Development", "Cash",     "Photo",    "Motherboard", "Processor", "Videocard"};
 
 const std::array<const char*, 12> GroupBoxFontOrder = {
     "GroupBox1", "GroupBox2", "GroupBox3", "GroupBox5",  "GroupBox6",  "GroupBox4",

@@ -14,8 +14,8 @@ struct Panel {
     const char* groupBox; // "GroupBox2"
     const char* image;    // "Image1"
     const char16_t* title;
-    QRect place;      // the group box, in client coordinates
-    int valueColumn;  // x of the sample values
+    QRect place;     // the group box, in client coordinates
+    int valueColumn; // x of the sample values
 };
 
 struct Button {
@@ -51,7 +51,11 @@ constexpr const char* TaskbarKey = "Taskbar";
 constexpr const char* TaskbarImage = "Image4";
 constexpr QRect TaskbarDesign{632, 560, 73, 33};
 
-inline QString qs(const char* latin) { return QLatin1String(latin); }
-inline QString qs(const char16_t* text) { return QString::fromUtf16(text); }
+inline QString qs(const char* latin) {
+    return QLatin1String(latin);
+}
+inline QString qs(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
 
 } // namespace elements
