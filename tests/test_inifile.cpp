@@ -1,5 +1,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
+#include "support/Permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,6 +287,7 @@ class IniWriteFailureTest : public IniFileTest,
 // A failed write throws "Unable to write to <real path>" and leaves the old file, or its
 // absence, as it was.
 TEST_P(IniWriteFailureTest, ThrowsAndKeepsTheOldFile) {
+    const TPermissionsEnforced enforced; // permissions bind root too
     const WriteFailure& c = GetParam();
     const QDir folder(m_dir.path());
     const QString file = path(QString::fromLatin1(c.file));
