@@ -302,7 +302,21 @@ TEST_F(BmpButtonWidget, PropertiesRerunGeometryOrRepaint) {
         button->removeEventFilter(&paints);
     }
     button->setImage(QImage());
-    EXPECT_EQ(button->frameGeometry().cellWidth, 0);
+    EXPECT_EQ(button->stripGeometry().cellWidth, 0);
+}
+
+// The surface follows the control's size also when AutoSize is switched on after the
+// picture was set, so the whole larger frame shows.
+TEST_F(BmpButtonWidget, AutoSizeSwitchedOnLaterShowsTheWholeFrame) {
+    button->setAutoSize(false);
+    button->resize(75, 25);
+    QImage big(4 * 40, 40, QImage::Format_RGB32);
+    big.fill(qRgb(200, 30, 60));
+    button->setImage(big);
+    ASSERT_EQ(button->size(), QSize(75, 25));
+    button->setAutoSize(true);
+    ASSERT_EQ(button->size(), QSize(40, 40));
+    EXPECT_TRUE(samePixels(grabbed(*button), big.copy(0, 0, 40, 40)));
 }
 
 TEST_F(BmpButtonWidget, FocusRectangleOnlyWhileFocused) {

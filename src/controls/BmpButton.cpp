@@ -116,6 +116,7 @@ void TBmpButton::ensureSurface() {
         return;
     errno = 0;
     m_surface = QImage(m_surfaceSize, QImage::Format_RGB32);
+    m_composed = false;
     if (m_surface.isNull()) {
         const QString reason = qt_error_string(errno != 0 ? errno : ENOMEM);
         Modal().messageBox(this, reason, u"BmpButton"_s, TMsgIcon::Information, TMsgButtons::Ok);
@@ -134,14 +135,15 @@ void TBmpButton::composeFrame() {
     refreshBrush();
     const int frame = m_core.frameIndex(!isEnabled(), isDown());
     m_core.compose(m_strip, frame, m_brush, hasFocus(), m_surface);
+    m_composed = true;
 }
 
 void TBmpButton::paintEvent(QPaintEvent*) {
     const QRect frame = m_core.frameRect();
     if (frame.isEmpty() || m_surface.isNull())
         return;
-    // While redrawing is frozen the screen keeps what was composed last.
-    if (!m_redrawFrozen)
+    // While redrawing is frozen the screen keeps what was composed last, if anything was.
+    if (!m_redrawFrozen || !m_composed)
         composeFrame();
     const QRect shown = frame & m_surface.rect();
     QPainter painter(this);

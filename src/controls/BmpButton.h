@@ -68,7 +68,8 @@ public:
     void setParentColor(bool on);
 
     bool mouseInside() const { return m_core.mouseInside; }
-    const TBmpFrameGeometry& frameGeometry() const { return m_core.geometry(); }
+    // Cell and frame size and key colour as of the last geometry update.
+    const TBmpFrameGeometry& stripGeometry() const { return m_core.geometry(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,5 +104,6 @@ private:
     QRgb m_brush = 0;
     TColor m_brushColor = 0; // the Color the brush was made for
     bool m_hasBrush = false;
+    bool m_composed = false; // the surface holds a composed frame
     bool m_redrawFrozen = false;
 };
