@@ -140,6 +140,35 @@ TEST(Corpus, EveryFileLoadsOrIsRefusedAsPanelPictureAndMenuButton) {
     std::cout << loaded << " of " << files.size() << " corpus files load\n";
 }
 
+// What loads is saved in its own form (GIF encoded anew, bitmap written as BMP, the rest
+// as read) and reads back as the same picture.
+TEST(Corpus, EveryLoadedFileSavesAndReadsBackAlike) {
+    const QDir corpus(QStringLiteral(TESSARIN_CORPUS_DIR));
+    if (!corpus.exists())
+        GTEST_SKIP() << "The picture corpus is not beside the repository: "
+                     << corpus.path().toStdString();
+    QTemporaryDir dir;
+    for (const QString& path : corpusFiles()) {
+        SCOPED_TRACE(corpus.relativeFilePath(path).toStdString());
+        TPicture picture;
+        try {
+            picture = TPicture::fromFile(path);
+        } catch (const TError&) {
+            continue;
+        }
+        const QString saved = dir.filePath(u"saved"_s + picture.saveExtension());
+        picture.saveToFile(saved);
+        const TPicture again = TPicture::fromFile(saved);
+        EXPECT_EQ(again.kind(), picture.kind());
+        EXPECT_EQ(again.size(), picture.size());
+        if (picture.kind() == TPictureKind::Gif || picture.kind() == TPictureKind::Bitmap)
+            EXPECT_TRUE(again.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                        picture.toImage().convertToFormat(QImage::Format_ARGB32));
+        else
+            EXPECT_EQ(again.bytes(), picture.bytes());
+    }
+}
+
 // ---- Damaged copies of the project's own pictures ---------------------------------------
 
 struct Sample {

@@ -461,6 +461,17 @@ TEST_F(PictureTest, BitmapIsSavedAsBmpAndTheEmptyBitmapAsAnEmptyFile) {
     EXPECT_EQ(TPicture::readBitmap(dir.filePath(u"saved.bmp"_s)),
               bitmap.toImage().convertToFormat(QImage::Format_RGB32));
 
+    // A bitmap with alpha keeps it through a save.
+    QImage withAlpha = redGreenBlueYellow(6, 4).convertToFormat(QImage::Format_ARGB32);
+    withAlpha.setPixelColor(1, 1, QColor(10, 20, 30, 0));
+    withAlpha.setPixelColor(4, 3, QColor(200, 100, 50, 128));
+    TPicture::writeBitmap(withAlpha, dir.filePath(u"alpha.bmp"_s));
+    const TPicture alpha = TPicture::fromFile(dir.filePath(u"alpha.bmp"_s));
+    alpha.saveToFile(dir.filePath(u"alpha2.bmp"_s));
+    EXPECT_EQ(
+        TPicture::readBitmap(dir.filePath(u"alpha2.bmp"_s)).convertToFormat(QImage::Format_ARGB32),
+        withAlpha);
+
     const TPicture empty = TPicture::emptyBitmap();
     EXPECT_EQ(empty.saveExtension(), u".bmp"_s);
     empty.saveToFile(dir.filePath(u"empty.bmp"_s));

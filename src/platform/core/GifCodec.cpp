@@ -228,6 +228,12 @@ void writeFrame(GifFileType* out, const GifFileType* in, const SavedImage& frame
     const ColorMapObject* own = desc.ColorMap ? desc.ColorMap : in->SColorMap;
     OwnedMap map = encodingMap(own, frame);
     const bool local = desc.ColorMap || !in->SColorMap || map->ColorCount != own->ColorCount;
+    if (!local && out->Image.ColorMap) {
+        // giflib drops the previous frame's palette without freeing it when the next frame
+        // has none of its own.
+        GifFreeMapObject(out->Image.ColorMap);
+        out->Image.ColorMap = nullptr;
+    }
     check(out, EGifPutImageDesc(out, desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace,
                                 local ? map.get() : nullptr));
     auto putLine = [&](int y) {

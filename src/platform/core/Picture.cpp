@@ -1,20 +1,18 @@
 #include "platform/core/Picture.h"
 
+#include "platform/core/BmpIcoCodec.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GifCodec.h"
 #include "platform/core/JpegCodec.h"
 #include "platform/core/MetafileCodec.h"
 #include "platform/core/PictureLimits.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
-#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 
@@ -66,69 +64,6 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
         cannotCreate(path, file.errorString());
 }
 
-// Qt's readers, with the format named so that content of another kind is refused.
-struct NamedFormatReader {
-    NamedFormatReader(const QByteArray& bytes, const char* format) {
-        static const bool limitSet = [] {
-            // Enough for the largest picture accepted, as 32-bit pixels.
-            QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 16);
-            return true;
-        }();
-        Q_UNUSED(limitSet);
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
-        reader.setDecideFormatFromContent(false);
-    }
-    void checkSize() {
-        const QSize size = reader.size();
-        checkPictureSize(size.width(), size.height());
-    }
-    QBuffer buffer;
-    QImageReader reader;
-};
-
-QImage decodeBitmap(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return QImage();
-    NamedFormatReader bmp(bytes, "bmp");
-    bmp.checkSize();
-    QImage image = bmp.reader.read();
-    if (image.isNull())
-        throw TError(u"Bitmap image is not valid"_s);
-    return image;
-}
-
-[[noreturn]] void invalidIcon() {
-    throw TError(u"Icon image is not valid"_s);
-}
-
-// An icon file may hold several sizes; the largest is shown (the first of equals).
-QImage decodeIcon(const QByteArray& bytes) {
-    // The directory (6 bytes, then 16 per image) must fit the file, or Qt's reader would
-    // seek through every entry a damaged count claims.
-    if (bytes.size() < 6 ||
-        6 + 16 * qint64(qFromLittleEndian<quint16>(bytes.constData() + 4)) > bytes.size())
-        invalidIcon();
-    NamedFormatReader ico(bytes, "ico");
-    int best = -1;
-    qint64 bestArea = -1;
-    for (int i = 0; i < ico.reader.imageCount() && ico.reader.jumpToImage(i); ++i) {
-        ico.checkSize();
-        const QSize size = ico.reader.size();
-        if (qint64(size.width()) * size.height() > bestArea)
-            best = i, bestArea = qint64(size.width()) * size.height();
-    }
-    QImage image;
-    if (best >= 0 && ico.reader.jumpToImage(best))
-        image = ico.reader.read();
-    if (image.isNull())
-        invalidIcon();
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 TPictureKind kindForExtension(const QString& path) {
     const QString extension = QFileInfo(path).suffix();
     const QString lower = extension.toLower();
@@ -166,7 +101,7 @@ TPicture TPicture::fromFile(const QString& path) {
     auto data = std::make_shared<Data>();
     switch (kind) {
     case TPictureKind::Bitmap:
-        data->image = decodeBitmap(bytes);
+        data->image = decodeBmp(bytes);
         break;
     case TPictureKind::Jpeg:
         data->image = decodeJpeg(bytes);
@@ -197,20 +132,11 @@ TPicture TPicture::fromFile(const QString& path) {
 }
 
 QImage TPicture::readBitmap(const QString& path) {
-    return decodeBitmap(readWholeFile(path));
+    return decodeBmp(readWholeFile(path));
 }
 
 void TPicture::writeBitmap(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotCreate(path, file.errorString());
-    if (!image.isNull() && !image.save(&file, "BMP")) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        cannotCreate(path, reason);
-    }
-    if (!file.commit())
-        cannotCreate(path, file.errorString());
+    writeWholeFile(path, encodeBmp(image));
 }
 
 TPicture TPicture::emptyBitmap() {

@@ -1,0 +1,145 @@
+#include "platform/core/BmpIcoCodec.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/PictureLimits.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct NamedFormatReader {
+    NamedFormatReader(const QByteArray& bytes, const char* format) {
+        static const bool limitSet = [] {
+            // Enough for the largest picture accepted, as 32-bit pixels.
+            QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 16);
+            return true;
+        }();
+        Q_UNUSED(limitSet);
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+    }
+    void checkSize() {
+        const QSize size = reader.size();
+        checkPictureSize(size.width(), size.height());
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+[[noreturn]] void invalidIcon() {
+    throw TError(u"Icon image is not valid"_s);
+}
+
+void append32(QByteArray& bytes, quint32 value) {
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+void append16(QByteArray& bytes, quint16 value) {
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+// Qt's writer keeps 24 bits of a picture with alpha; this keeps all 32, described by a
+// version 4 header with channel masks, rows bottom-up.
+QByteArray bmpWithAlpha(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    constexpr quint32 FileHeader = 14, InfoHeader = 108;
+    const quint32 pixelBytes = quint32(image.width()) * quint32(image.height()) * 4;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(FileHeader + InfoHeader + pixelBytes));
+    bytes.append("BM");
+    append32(bytes, FileHeader + InfoHeader + pixelBytes);
+    append32(bytes, 0);
+    append32(bytes, FileHeader + InfoHeader);
+    append32(bytes, InfoHeader);
+    append32(bytes, quint32(image.width()));
+    append32(bytes, quint32(image.height()));
+    append16(bytes, 1);  // planes
+    append16(bytes, 32); // bits per pixel
+    append32(bytes, 3);  // BI_BITFIELDS
+    append32(bytes, pixelBytes);
+    append32(bytes, 3780); // 96 pixels per inch, in pixels per metre
+    append32(bytes, 3780);
+    append32(bytes, 0);
+    append32(bytes, 0);
+    for (quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        append32(bytes, mask);
+    append32(bytes, 0x73524742); // colour space "sRGB"
+    bytes.append(48, '\0');      // end points and gamma, unused with sRGB
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            append32(bytes, line[x]);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QImage decodeBmp(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return QImage();
+    NamedFormatReader bmp(bytes, "bmp");
+    bmp.checkSize();
+    // Qt's reader leaves the pixels that run-length data skips as it found them; handed a
+    // cleared image of the right size and format, it fills that one instead.
+    QImage image;
+    const QSize size = bmp.reader.size();
+    const QImage::Format format = bmp.reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) {
+        image = QImage(size, format);
+        image.fill(0);
+    }
+    if (!bmp.reader.read(&image))
+        image = QImage();
+    if (image.isNull())
+        throw TError(u"Bitmap image is not valid"_s);
+    return image;
+}
+
+QImage decodeIcon(const QByteArray& bytes) {
+    // The directory (6 bytes, then 16 per image) must fit the file, or Qt's reader would
+    // seek through every entry a damaged count claims.
+    if (bytes.size() < 6 ||
+        6 + 16 * qint64(qFromLittleEndian<quint16>(bytes.constData() + 4)) > bytes.size())
+        invalidIcon();
+    NamedFormatReader ico(bytes, "ico");
+    int best = -1;
+    qint64 bestArea = -1;
+    for (int i = 0; i < ico.reader.imageCount() && ico.reader.jumpToImage(i); ++i) {
+        ico.checkSize();
+        const QSize size = ico.reader.size();
+        if (qint64(size.width()) * size.height() > bestArea)
+            best = i, bestArea = qint64(size.width()) * size.height();
+    }
+    QImage image;
+    if (best >= 0 && ico.reader.jumpToImage(best))
+        image = ico.reader.read();
+    if (image.isNull())
+        invalidIcon();
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray encodeBmp(const QImage& image) {
+    if (image.isNull())
+        return QByteArray();
+    if (image.hasAlphaChannel())
+        return bmpWithAlpha(image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
+        throw TError(u"Bitmap image is not valid"_s);
+    return bytes;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// BMP and icon files through Qt's readers, with the format named so that content of
+// another kind is refused. Failures throw TError ("Bitmap image is not valid", "Icon image
+// is not valid", or a size refusal).
+
+// An empty file is the empty bitmap (a null image).
+QImage decodeBmp(const QByteArray& bytes);
+// The largest image of the icon file (the first of equals).
+QImage decodeIcon(const QByteArray& bytes);
+// A BMP file: 32 bits with an alpha mask when the image has alpha, else Qt's writer.
+QByteArray encodeBmp(const QImage& image);
