@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-// Prints the usual table, then each measured case as a ratio to its baseline from the same run.
+// Prints the usual table, then each measured case as a ratio to its baseline from the same
+// run (medians when the cases are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Pairs of (case, baseline) benchmark names.
@@ -16,8 +17,15 @@ public:
         : m_pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the median stands for the case; otherwise its single run.
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.function_name))
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_medians[run.run_name.function_name] = true;
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -32,4 +40,5 @@ public:
 private:
     std::vector<std::pair<std::string, std::string>> m_pairs;
     std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_medians;
 };

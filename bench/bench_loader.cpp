@@ -48,7 +48,7 @@ void BM_DecodeSkinPictures(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_DecodeSkinPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSkinPictures)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_LoadSkin(benchmark::State& state) {
     TMainForm form(nullptr, false);
@@ -56,7 +56,7 @@ void BM_LoadSkin(benchmark::State& state) {
     for (auto _ : state)
         LoadSkin(form, skinsPath() + QStringLiteral("Keramik.zvs"));
 }
-BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 } // namespace
 

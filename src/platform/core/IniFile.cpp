@@ -10,7 +10,14 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <cstring>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 // The file is handled as text decoded from code page 1251. That code page maps every byte to
 // one character and back, so character positions are byte positions and a spliced text
@@ -21,27 +28,46 @@ namespace {
 constexpr qsizetype MaxValueLength = 2047;
 constexpr QLatin1String LineBreak("\r\n");
 
-bool isBlank(QChar c) {
+// The parser runs over decoded text when a write splices the file, and over the raw bytes
+// when a read looks up one value: code page 1251 is one byte per character, and names are
+// matched only on their ASCII letters, so both give the same lines.
+char16_t code(QChar c) {
+    return c.unicode();
+}
+char16_t code(char c) {
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+template <class View> qsizetype find(View s, char16_t c) {
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (code(s[i]) == c)
+            return i;
+    return -1;
+}
+
+bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t';
 }
 
-QStringView trimBlanks(QStringView s) {
-    while (!s.isEmpty() && isBlank(s.front()))
-        s = s.sliced(1);
-    while (!s.isEmpty() && isBlank(s.back()))
-        s.chop(1);
-    return s;
+template <class View> View trimBlanks(View s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(code(s[begin])))
+        ++begin;
+    while (end > begin && isBlank(code(s[end - 1])))
+        --end;
+    return s.sliced(begin, end - begin);
 }
 
 char16_t asciiLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-bool sameName(QStringView a, QStringView b) {
+template <class View> bool sameName(View a, View b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+        if (asciiLower(code(a[i])) != asciiLower(code(b[i])))
             return false;
     }
     return true;
@@ -49,25 +75,26 @@ bool sameName(QStringView a, QStringView b) {
 
 enum class LineKind { Other, Section, Key };
 
-struct Line {
+template <class View> struct Line {
     qsizetype end = 0;  // past the last character, before the line break
     qsizetype next = 0; // where the following line starts
     LineKind kind = LineKind::Other;
-    QStringView name; // section or key name
-    QStringView value;
+    View name; // section or key name
+    View value;
 };
 
-Line classify(QStringView lineText) {
-    Line line;
-    const QStringView body = trimBlanks(lineText);
-    if (body.startsWith(u'[')) {
+template <class View> Line<View> classify(View lineText) {
+    Line<View> line;
+    const View body = trimBlanks(lineText);
+    const char16_t first = body.isEmpty() ? 0 : code(body[0]);
+    if (first == u'[') {
         // The name ends at the first ']', or with the line when there is none.
-        const QStringView inner = body.sliced(1);
-        const qsizetype close = inner.indexOf(u']');
+        const View inner = body.sliced(1);
+        const qsizetype close = find(inner, u']');
         line.kind = LineKind::Section;
         line.name = trimBlanks(close < 0 ? inner : inner.first(close));
-    } else if (!body.startsWith(u';')) {
-        const qsizetype equals = body.indexOf(u'=');
+    } else if (first != u';') {
+        const qsizetype equals = find(body, u'=');
         if (equals >= 0) {
             line.kind = LineKind::Key;
             line.name = trimBlanks(body.first(equals));
@@ -77,26 +104,78 @@ Line classify(QStringView lineText) {
     return line;
 }
 
-// Lines end with CR LF, CR or LF.
-QList<Line> splitLines(QStringView text) {
-    QList<Line> lines;
+// Where the line starting at `begin` ends: at the first CR or LF, or at the end of the text.
+qsizetype lineEnd(QStringView text, qsizetype begin) {
+    qsizetype end = begin;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return end;
+}
+
+// The same over bytes, with memchr: a read scans the file once per key.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype begin) {
+    const char* const start = bytes.data() + begin;
+    const size_t rest = size_t(bytes.size() - begin);
+    const void* lf = std::memchr(start, '\n', rest);
+    const size_t toLf = lf ? size_t(static_cast<const char*>(lf) - start) : rest;
+    const void* cr = std::memchr(start, '\r', toLf);
+    return begin + qsizetype(cr ? size_t(static_cast<const char*>(cr) - start) : toLf);
+}
+
+// Calls `visit` with the text of each line, where it ends and where the next begins, until it
+// returns false. Lines end with CR LF, CR or LF.
+template <class View, class Visit> void forEachLine(View text, Visit&& visit) {
     qsizetype begin = 0;
-    while (begin < text.size()) {
-        qsizetype end = begin;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+    const qsizetype size = text.size();
+    while (begin < size) {
+        const qsizetype end = lineEnd(text, begin);
         qsizetype next = end;
-        if (next < text.size() && text[next] == u'\r')
+        if (next < size && code(text[next]) == u'\r')
             ++next;
-        if (next < text.size() && text[next] == u'\n' && (next == end || text[end] == u'\r'))
+        if (next < size && code(text[next]) == u'\n' && (next == end || code(text[end]) == u'\r'))
             ++next;
-        Line line = classify(text.sliced(begin, end - begin));
+        if (!visit(text.sliced(begin, end - begin), end, next))
+            return;
+        begin = next;
+    }
+}
+
+QList<Line<QStringView>> splitLines(QStringView text) {
+    QList<Line<QStringView>> lines;
+    forEachLine(text, [&](QStringView lineText, qsizetype end, qsizetype next) {
+        Line<QStringView> line = classify(lineText);
         line.end = end;
         line.next = next;
         lines.append(line);
-        begin = next;
-    }
+        return true;
+    });
     return lines;
+}
+
+// The value of the first `key` in the first `section`. Every read parses the file anew, so
+// lines outside the section are only tested for a header, and reading stops as soon as the
+// key is found or the section ends.
+std::optional<QByteArrayView> findValue(QByteArrayView bytes, QByteArrayView section,
+                                        QByteArrayView key) {
+    std::optional<QByteArrayView> value;
+    bool inSection = false;
+    forEachLine(bytes, [&](QByteArrayView lineText, qsizetype, qsizetype) {
+        const QByteArrayView body = trimBlanks(lineText);
+        const bool header = !body.isEmpty() && body.front() == '[';
+        if (!header && !inSection)
+            return true;
+        const Line<QByteArrayView> line = classify(body);
+        if (line.kind == LineKind::Section) {
+            if (inSection)
+                return false;
+            inSection = sameName(line.name, section);
+        } else if (line.kind == LineKind::Key && sameName(line.name, key)) {
+            value = line.value;
+            return false;
+        }
+        return true;
+    });
+    return value;
 }
 
 // Where a key is, or where it would go. Only the first section of a name is searched.
@@ -106,10 +185,10 @@ struct Place {
     qsizetype last = -1;    // its last key line, or its header when it has none
 };
 
-Place findKey(const QList<Line>& lines, QStringView section, QStringView key) {
+Place findKey(const QList<Line<QStringView>>& lines, QStringView section, QStringView key) {
     Place place;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
+        const Line<QStringView>& line = lines[i];
         if (line.kind == LineKind::Section) {
             if (place.section >= 0)
                 break;
@@ -124,9 +203,9 @@ Place findKey(const QList<Line>& lines, QStringView section, QStringView key) {
     return place;
 }
 
-QStringView unquote(QStringView value) {
+QByteArrayView unquote(QByteArrayView value) {
     if (value.size() >= 2 && value.front() == value.back() &&
-        (value.front() == u'"' || value.front() == u'\''))
+        (value.front() == '"' || value.front() == '\''))
         return value.sliced(1, value.size() - 2);
     return value;
 }
@@ -145,11 +224,28 @@ QString oneLine(QString text) {
     return text;
 }
 
-std::optional<QString> readText(const QString& path) {
+// A loader reads a skin file once per key, so this is kept to a few system calls.
+std::optional<QByteArray> readBytes(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0)
+            bytes.append(buffer, got);
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    return bytes;
+#else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return fromCp1251(file.readAll());
+    return file.readAll();
+#endif
 }
 
 [[noreturn]] void throwWriteError(const QString& path) {
@@ -165,15 +261,15 @@ void writeText(const QString& path, const QString& text) {
 }
 
 void setValue(QString& text, const QString& section, const QString& key, const QString& value) {
-    const QList<Line> lines = splitLines(text);
+    const QList<Line<QStringView>> lines = splitLines(text);
     const Place place = findKey(lines, asFileText(section), asFileText(key));
     if (place.key >= 0) {
-        const Line& line = lines[place.key];
+        const Line<QStringView>& line = lines[place.key];
         const qsizetype begin = place.key > 0 ? lines[place.key - 1].next : 0;
         const QString entry = line.name.toString() + u'=' + value;
         text.replace(begin, line.end - begin, entry);
     } else if (place.section >= 0) {
-        const Line& line = lines[place.last];
+        const Line<QStringView>& line = lines[place.last];
         QString entry = key + u'=' + value + LineBreak;
         if (line.next == line.end) // the file's last line, with no line break yet
             entry.prepend(LineBreak);
@@ -190,12 +286,12 @@ void setValue(QString& text, const QString& section, const QString& key, const Q
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const QString text = readText(resolvePath(m_fileName)).value_or(QString());
-    const QList<Line> lines = splitLines(text);
-    const Place place = findKey(lines, asFileText(section), asFileText(key));
-    if (place.key < 0)
+    const QByteArray bytes = readBytes(resolvePath(m_fileName)).value_or(QByteArray());
+    const std::optional<QByteArrayView> value = findValue(bytes, toCp1251(section), toCp1251(key));
+    if (!value)
         return def;
-    return unquote(lines[place.key].value).left(MaxValueLength).toString();
+    const QByteArrayView text = unquote(*value);
+    return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
@@ -212,10 +308,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (QFileInfo::exists(path)) {
         // A file that is there but cannot be read must not be replaced by one holding only
         // this key.
-        const std::optional<QString> old = readText(path);
+        const std::optional<QByteArray> old = readBytes(path);
         if (!old)
             throwWriteError(path);
-        text = *old;
+        text = fromCp1251(*old);
     }
     setValue(text, oneLine(section), oneLine(key), oneLine(value));
     writeText(path, text);
