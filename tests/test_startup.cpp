@@ -1,5 +1,7 @@
 #include "catalogue/Skn.h"
 #include "platform/Application.h"
+#include "platform/Image.h"
+#include "platform/core/Errors.h"
 #include "shell/About.h"
 #include "shell/Main.h"
 #include "shell/Startup.h"
@@ -78,6 +80,30 @@ TEST(Startup, FormCreateCapturesTheGameFolderAndConfig) {
     EXPECT_EQ(windows.chooser->parent(), windows.mainForm.get());
     EXPECT_EQ(windows.about->parent(), windows.mainForm.get());
     EXPECT_EQ(CheckGameFolder(), TGameFolderCheck::Ok);
+}
+
+TEST(Startup, FormCreateInstallsTheHandPointerForThePanelPictures) {
+    TDemoGameFolder folder;
+    TScriptedModalGuard modal;
+    TMainForm form;
+    EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(form.Image[1]->cursor().hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(form.Image[4]->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST(DefaultErrorBox, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
+    TScriptedModalGuard modal;
+    TApplication::setTitle(QStringLiteral("Тессарин для игры Зелвора 4"));
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [] { throw TError(QStringLiteral("Bitmap image is not valid")); },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(modal->calls().size(), 1u);
+    EXPECT_EQ(modal->calls()[0].text, QStringLiteral("Bitmap image is not valid"));
+    EXPECT_EQ(modal->calls()[0].caption, QStringLiteral("Тессарин для игры Зелвора 4"));
+    EXPECT_EQ(modal->calls()[0].icon, TMsgIcon::Error);
+    EXPECT_EQ(modal->calls()[0].buttons, TMsgButtons::Ok);
 }
 
 } // namespace
