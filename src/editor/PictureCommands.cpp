@@ -43,11 +43,8 @@ void TMainForm::buildPictureMenu() {
         QAction* action = caption == QLatin1String("-") ? GroupImage->addSeparator()
                                                         : GroupImage->addAction(caption);
         action->setObjectName(QLatin1String(entry.name));
-        if (entry.handler) {
-            action->setCheckable(entry.handler != &TMainForm::N8Click &&
-                                 entry.handler != &TMainForm::N9Click);
+        if (entry.handler)
             connect(action, &QAction::triggered, this, entry.handler);
-        }
         N.insert(QLatin1String(entry.name), action);
     }
     connect(GroupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
@@ -89,10 +86,16 @@ bool isTransparent(QWidget* element) {
     return static_cast<TImage*>(element)->transparent();
 }
 
+// A check mark shows only when checked, as on Windows menus; an unchecked item draws no box.
+void setCheck(QAction* item, bool checked) {
+    item->setCheckable(checked);
+    item->setChecked(checked);
+}
+
 void setItem(QAction* item, bool visible, bool enabled, bool checked) {
     item->setVisible(visible);
     item->setEnabled(enabled);
-    item->setChecked(checked);
+    setCheck(item, checked);
 }
 } // namespace
 
@@ -143,23 +146,23 @@ void TMainForm::N9Click() {
 void TMainForm::N11Click() {
     if (auto* image = qobject_cast<TImage*>(ContextElement)) {
         image->setCenter(!image->center());
-        N.value(QStringLiteral("N11"))->setChecked(image->center());
+        setCheck(N.value(QStringLiteral("N11")), image->center());
     }
 }
 
 void TMainForm::N12Click() {
     if (auto* image = qobject_cast<TImage*>(ContextElement)) {
         image->setStretch(!image->stretch());
-        N.value(QStringLiteral("N12"))->setChecked(image->stretch());
+        setCheck(N.value(QStringLiteral("N12")), image->stretch());
     }
 }
 
 void TMainForm::N14Click() {
     if (auto* button = qobject_cast<TBmpButton*>(ContextElement)) {
         button->setTransparent(!button->transparent());
-        N.value(QStringLiteral("N14"))->setChecked(button->transparent());
+        setCheck(N.value(QStringLiteral("N14")), button->transparent());
     } else if (auto* image = qobject_cast<TImage*>(ContextElement)) {
         image->setTransparent(!image->transparent());
-        N.value(QStringLiteral("N14"))->setChecked(image->transparent());
+        setCheck(N.value(QStringLiteral("N14")), image->transparent());
     }
 }
