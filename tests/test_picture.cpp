@@ -305,7 +305,13 @@ TEST_F(PictureTest, FailuresCarryTheUsersMessage) {
     QDir(dir.path()).mkdir(u"folder.bmp"_s);
     const QString missing = dir.filePath(u"missing.gif"_s);
     const QString folder = dir.filePath(u"folder.bmp"_s);
-    auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    // The reason is the system's, in the program's language: the one Qt gives for the path.
+    auto cannotOpen = [](const QString& path) {
+        QFile file(path);
+        EXPECT_FALSE(file.open(QIODevice::ReadOnly));
+        return u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path),
+                                                    file.errorString());
+    };
     auto panel = [](const QString& path) { return [path] { TPicture::fromFile(path); }; };
     auto button = [](const QString& path) { return [path] { TPicture::readBitmap(path); }; };
 
@@ -321,11 +327,9 @@ TEST_F(PictureTest, FailuresCarryTheUsersMessage) {
          u"Unknown picture file extension (.Tiff)"_s},
         {"no extension (a folder path)", panel(dir.path() + u"/"_s),
          u"Unknown picture file extension (.)"_s},
-        {"missing file", panel(missing),
-         u"Cannot open file \"%1\". No such file or directory"_s.arg(native(missing))},
-        {"folder", panel(folder), u"Cannot open file \"%1\". Is a directory"_s.arg(native(folder))},
-        {"menu button from a folder", button(folder),
-         u"Cannot open file \"%1\". Is a directory"_s.arg(native(folder))},
+        {"missing file", panel(missing), cannotOpen(missing)},
+        {"folder", panel(folder), cannotOpen(folder)},
+        {"menu button from a folder", button(folder), cannotOpen(folder)},
         {"damaged bitmap", panel(write(u"bad.bmp"_s, "BM not really a bitmap")),
          u"Bitmap image is not valid"_s},
         {"JPEG renamed to .bmp", panel(write(u"jpeg.bmp"_s, jpegBytes)),
@@ -398,6 +402,8 @@ TEST_F(PictureTest, HugePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
     };
     const std::vector<Case> cases = {
         {"bitmap", u"big.bmp"_s, bmpHeader(10000, 10000),
+         u"Picture is too large (10000 x 10000)"_s},
+        {"top-down bitmap (negative height)", u"down.bmp"_s, bmpHeader(10000, -10000),
          u"Picture is too large (10000 x 10000)"_s},
         {"JPEG", u"big.jpg"_s, withJpegSize(jpegBytes, 20000, 20000),
          u"Picture is too large (20000 x 20000)"_s},

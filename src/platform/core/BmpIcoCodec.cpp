@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,8 +28,13 @@ struct NamedFormatReader {
         reader.setAutoDetectImageFormat(false);
         reader.setDecideFormatFromContent(false);
     }
-    void checkSize() {
+    // The size the header claims; a top-down BMP gives its height as a negative number.
+    QSize claimedSize() {
         const QSize size = reader.size();
+        return QSize(std::abs(size.width()), std::abs(size.height()));
+    }
+    void checkSize() {
+        const QSize size = claimedSize();
         checkPictureSize(size.width(), size.height());
     }
     QBuffer buffer;
@@ -92,14 +99,16 @@ QImage decodeBmp(const QByteArray& bytes) {
         return QImage();
     NamedFormatReader bmp(bytes, "bmp");
     bmp.checkSize();
-    // Qt's reader leaves the pixels that run-length data skips as it found them; handed a
-    // cleared image of the right size and format, it fills that one instead.
+    // Qt's reader leaves the pixels that run-length data skips (and the padding of every
+    // line) as it found them; handed a cleared image of the right size and format, it fills
+    // that one instead.
     QImage image;
-    const QSize size = bmp.reader.size();
+    const QSize size = bmp.claimedSize();
     const QImage::Format format = bmp.reader.imageFormat();
-    if (size.isValid() && format != QImage::Format_Invalid) {
+    if (!size.isEmpty() && format != QImage::Format_Invalid) {
         image = QImage(size, format);
-        image.fill(0);
+        if (!image.isNull()) // padding bytes too: Qt's writer copies whole lines
+            std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
     }
     if (!bmp.reader.read(&image))
         image = QImage();

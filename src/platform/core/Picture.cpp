@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
-#include <cerrno>
-#include <cstring>
 
 // What a picture holds besides its bytes. Shared by copies; the caches are filled on first
 // use from the user-interface thread.
@@ -32,10 +30,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 [[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
     throw TError(u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
 }
@@ -45,9 +39,7 @@ QString systemReason(int error) {
 }
 
 QByteArray readWholeFile(const QString& path) {
-    if (QFileInfo(path).isDir())
-        cannotOpen(path, systemReason(EISDIR));
-    QFile file(path);
+    QFile file(path); // a folder fails here too, with the system's reason
     if (!file.open(QIODevice::ReadOnly))
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
@@ -160,13 +152,16 @@ void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) co
     if (isEmpty() || target.isEmpty())
         return;
     if (m_kind == TPictureKind::Metafile) {
-        if (m_data->rendered.size() != target.size()) {
-            m_data->rendered = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        // Rendered once per size, at the density of the device painted on.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+        if (m_data->rendered.size() != pixels) {
+            m_data->rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             m_data->rendered.fill(Qt::transparent);
             QPainter svgPainter(&m_data->rendered);
-            m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), target.size()));
+            m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
         }
-        painter.drawImage(target.topLeft(), m_data->rendered);
+        painter.drawImage(QRectF(target), m_data->rendered);
         return;
     }
     if (m_kind == TPictureKind::Bitmap && transparent) {

@@ -20,7 +20,8 @@ public:
     // Decoder chosen by the extension, compared without case: ".bmp", ".jpg", ".jpeg",
     // ".gif", ".ico", ".emf", ".wmf". `path` is a real path. Throws TError with the texts
     // "Unknown picture file extension (.%s)", "Cannot open file "%s". %s",
-    // "Bitmap image is not valid" or the decoder's own message.
+    // "Bitmap image is not valid", "Icon image is not valid", "Metafile is not valid",
+    // "Picture is too large (%1 x %2)" or the decoder's own message (JPEG, GIF).
     static TPicture fromFile(const QString& path);
     // A menu button's picture: always read as BMP, whatever the extension. A file of
     // length 0 is the empty bitmap.
