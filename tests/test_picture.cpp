@@ -388,6 +388,15 @@ QByteArray withGifFrameSize(QByteArray gif, quint16 width, quint16 height) {
     return gif;
 }
 
+// A GIF of one 1 x 1 frame preceded by a comment of `blocks` one-byte data blocks, or of
+// `frames` 1 x 1 frames.
+QByteArray gifOfManyParts(int blocks, int frames) {
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    gif += QByteArray("\x21\xfe", 2) + QByteArray("\x01x").repeated(blocks) + '\0';
+    const QByteArray frame("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    return gif + frame.repeated(frames) + ';';
+}
+
 TEST_F(PictureTest, HugePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
     const QByteArray jpegBytes =
         samples::jpeg(redGreenBlueYellow(16, 16), samples::JpegKind::Baseline);
@@ -410,12 +419,18 @@ TEST_F(PictureTest, HugePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
         {"GIF frame", u"big.gif"_s, withGifFrameSize(diagonalGif(), 60000, 60000),
          u"Picture is too large (60000 x 60000)"_s},
         {"enhanced metafile", u"big.emf"_s, hugeEmf, u"Picture is too large (1920000 x 1920000)"_s},
+        {"GIF with a million comment blocks", u"blocks.gif"_s, gifOfManyParts(1 << 20 | 1, 1),
+         u"Picture is too large (1048577 extension blocks)"_s},
+        {"GIF with 65537 frames", u"frames.gif"_s, gifOfManyParts(1, 65537),
+         u"Picture is too large (65537 frames)"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(message([&] { TPicture::fromFile(write(c.file, c.bytes)); }).toStdString(),
                   c.expected.toStdString());
     }
+    EXPECT_EQ(TPicture::fromFile(write(u"parts.gif"_s, gifOfManyParts(3, 2))).size(), QSize(1, 1))
+        << "the many-parts GIF is valid when its parts are few";
 }
 
 // ---- Menu-button bitmaps ----------------------------------------------------------------

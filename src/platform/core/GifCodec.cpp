@@ -12,6 +12,11 @@
 
 namespace {
 
+// giflib keeps every frame and every extension data block as an allocation of its own, so
+// their numbers are bounded like the pixels: real files stay far below these.
+constexpr int MaxFrames = 1 << 16;
+constexpr qint64 MaxExtensionBlocks = 1 << 20;
+
 TError gifError(int code) {
     const char* text = GifErrorString(code);
     return TError(text ? QString::fromLatin1(text) : QStringLiteral("GIF image is not valid"));
@@ -68,9 +73,8 @@ private:
         const qint64 width = word(m_pos + 5), height = word(m_pos + 7);
         checkPictureSize(width, height);
         m_total += width * height;
-        if (m_total > MaxFramePixelsTotal)
-            throw TError(QStringLiteral("Picture is too large (%1 frames)").arg(m_frames + 1));
-        ++m_frames;
+        if (m_total > MaxFramePixelsTotal || ++m_frames > MaxFrames)
+            throw TError(QStringLiteral("Picture is too large (%1 frames)").arg(m_frames));
         m_pos += 10 + paletteBytes(m_data[m_pos + 9]) + 1;
         skipSubBlocks();
         return true;
@@ -84,15 +88,22 @@ private:
             return;
         }
         m_pos += 2;
-        skipSubBlocks();
+        m_extensionBlocks += skipSubBlocks();
+        if (m_extensionBlocks > MaxExtensionBlocks)
+            throw TError(QStringLiteral("Picture is too large (%1 extension blocks)")
+                             .arg(m_extensionBlocks));
     }
-    void skipSubBlocks() {
+    // Returns how many data blocks were skipped.
+    qint64 skipSubBlocks() {
+        qint64 blocks = 0;
         while (m_pos < m_size) {
             const int length = m_data[m_pos];
             m_pos += 1 + length;
             if (length == 0)
-                return;
+                break;
+            ++blocks;
         }
+        return blocks;
     }
     static qsizetype paletteBytes(uchar flags) { return flags & 0x80 ? 3 << ((flags & 7) + 1) : 0; }
     qint64 word(qsizetype at) const { return m_data[at] | (m_data[at + 1] << 8); }
@@ -103,6 +114,7 @@ private:
     qsizetype m_pos = 0;
     qint64 m_total = 0;
     int m_frames = 0;
+    qint64 m_extensionBlocks = 0;
     QByteArray m_cleaned;
     qsizetype m_copied = 0;
     bool m_dropped = false;

@@ -12,7 +12,7 @@
 namespace {
 
 // A damaged progressive file can repeat scans without end; real files have a few dozen.
-constexpr int MaxScans = 1000;
+constexpr int MaxScans = 500;
 
 // libjpeg reports fatal errors through error_exit, which must not return. Everything it
 // touches lives in this session, outside the frame that calls setjmp, so nothing with a
