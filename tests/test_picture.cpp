@@ -419,6 +419,8 @@ TEST_F(PictureTest, HugePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
         {"GIF frame", u"big.gif"_s, withGifFrameSize(diagonalGif(), 60000, 60000),
          u"Picture is too large (60000 x 60000)"_s},
         {"enhanced metafile", u"big.emf"_s, hugeEmf, u"Picture is too large (1920000 x 1920000)"_s},
+        {"metafile of more than 32 MB", u"long.wmf"_s, QByteArray(33 << 20, '\0'),
+         u"Picture file is too large (34603008 bytes)"_s},
         {"GIF with a million comment blocks", u"blocks.gif"_s, gifOfManyParts(1 << 20 | 1, 1),
          u"Picture is too large (1048577 extension blocks)"_s},
         {"GIF with 65537 frames", u"frames.gif"_s, gifOfManyParts(1, 65537),

@@ -31,6 +31,9 @@ void throwInvalidMetafile() {
 }
 
 TMetafileSvg decodeMetafile(const QByteArray& bytes) {
+    // Every record becomes SVG text several times its size, parsed again into a drawing.
+    if (bytes.size() > MaxMetafileBytes)
+        throw TError(QStringLiteral("Picture file is too large (%1 bytes)").arg(bytes.size()));
     TMetafileSvg result;
     if (isPlaceableMetafile(bytes))
         result = placeableMetafileToSvg(bytes);

@@ -11,6 +11,8 @@ constexpr qint64 MaxPicturePixels = qint64(8192) * 8192;
 constexpr qint64 MaxFramePixelsTotal = 2 * MaxPicturePixels;
 // Picture files are read whole; none of the kinds needs more.
 constexpr qint64 MaxPictureFileBytes = qint64(256) * 1024 * 1024;
+// A metafile is turned into a drawing many times its size.
+constexpr qint64 MaxMetafileBytes = qint64(32) * 1024 * 1024;
 
 inline bool pictureTooLarge(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width * height > MaxPicturePixels;
