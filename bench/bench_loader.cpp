@@ -10,6 +10,9 @@
 #include "skin/Functions.h"
 
 #include <QDir>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QTemporaryDir>
 
 namespace {
@@ -50,6 +53,15 @@ void BM_DecodeSkinPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSkinPictures)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
+// One key read as the loader reads each of its keys: the file opened, scanned and closed.
+void BM_ReadOneKey(benchmark::State& state) {
+    const TIniFile ini(skinsPath() + QStringLiteral("Keramik.zvs"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ini.ReadInteger(QStringLiteral("Position"), QStringLiteral("VersionTop"), 0));
+}
+BENCHMARK(BM_ReadOneKey)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadSkin(benchmark::State& state) {
     TMainForm form(nullptr, false);
     form.GameDir = QDir::toNativeSeparators(gameDir->path());
@@ -61,6 +73,12 @@ BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond)->Repetitions(9);
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Picture buffers would otherwise be mapped and unmapped by malloc on every decode, and
+    // which of the two cases pays for the page faults depends only on the order they run in.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);

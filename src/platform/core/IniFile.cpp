@@ -233,9 +233,13 @@ std::optional<QByteArray> readBytes(const QString& path) {
     QByteArray bytes;
     char buffer[16384];
     ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+    // A short read of a regular file means its end: no second call to find it.
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
         if (got > 0)
             bytes.append(buffer, got);
+        if (got > 0 && size_t(got) < sizeof buffer)
+            break;
+    }
     ::close(fd);
     if (got < 0)
         return std::nullopt;
@@ -286,7 +290,12 @@ void setValue(QString& text, const QString& section, const QString& key, const Q
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const QByteArray bytes = readBytes(resolvePath(m_fileName)).value_or(QByteArray());
+    // The path as spelled is tried first: it is right almost always and saves looking
+    // through the folders on every read.
+    std::optional<QByteArray> read = readBytes(normalisedPath(m_fileName));
+    if (!read)
+        read = readBytes(resolvePath(m_fileName));
+    const QByteArray bytes = read.value_or(QByteArray());
     const std::optional<QByteArrayView> value = findValue(bytes, toCp1251(section), toCp1251(key));
     if (!value)
         return def;

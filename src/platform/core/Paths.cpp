@@ -69,6 +69,10 @@ QString resolvePath(const QString& gamePath) {
 #endif
 }
 
+QString normalisedPath(const QString& gamePath) {
+    return normaliseSeparators(gamePath);
+}
+
 QString shortString(const QString& text) {
     return text.left(ShortStringLength);
 }

@@ -7,6 +7,9 @@
 // component missing as spelled is matched without regard to case in its folder. A
 // component that does not exist at all is kept as spelled (so new files can be created).
 QString resolvePath(const QString& gamePath);
+// Only the separators of resolvePath, without looking at the disk: the path to try first
+// where a miss costs nothing (reading a file that may not exist).
+QString normalisedPath(const QString& gamePath);
 
 // The three description strings and the game folder are short strings of 255 characters.
 constexpr int ShortStringLength = 255;
