@@ -1,5 +1,6 @@
 #include "platform/core/EmfCodec.h"
 
+#include "platform/core/LittleEndian.h"
 #include "platform/core/PictureLimits.h"
 
 #include <QtEndian>
@@ -11,19 +12,14 @@
 
 namespace {
 
+using le::s32;
+using le::u32;
+
 constexpr quint32 RecordHeader = 1;
 constexpr quint32 RecordEndOfFile = 14;
 constexpr quint32 Signature = 0x464D4520; // " EMF"
 constexpr qsizetype HeaderMinimum = 88;
 constexpr int HundredthMillimetresPerInch = 2540;
-
-quint32 u32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-qint64 s32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<qint32>(bytes.constData() + at);
-}
 
 // The length of the records up to and including the end-of-file record, or 0 when a
 // record does not fit the file. The converter is handed only these bytes.

@@ -1,5 +1,6 @@
 #include "platform/core/WmfCodec.h"
 
+#include "platform/core/LittleEndian.h"
 #include "platform/core/PictureLimits.h"
 
 #include <QDir>
@@ -14,22 +15,14 @@
 
 namespace {
 
+using le::s16;
+using le::u16;
+using le::u32;
+
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableHeaderSize = 22;
 constexpr qsizetype MetaHeaderSize = 18;
 constexpr quint16 FunctionEndOfFile = 0;
-
-quint16 u16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-qint64 s16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<qint16>(bytes.constData() + at);
-}
-
-quint32 u32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
 
 // The length of the file up to and including the end-of-file record, or 0 when the
 // headers or a record do not fit. Record sizes count 16-bit words.
