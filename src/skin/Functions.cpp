@@ -22,7 +22,7 @@ namespace {
 
 class TLoader {
 public:
-    TLoader(TMainForm& form, const QString& path) : f(form), ini(path) {}
+    TLoader(TMainForm& form, const QString& path) : f(form), ini(TIniText::readFile(path)) {}
 
     void run() {
         loadTaskbar();
@@ -169,7 +169,8 @@ private:
     }
 
     TMainForm& f;
-    TIniFile ini;
+    // The skin file as it was when the load began (see TIniText).
+    const TIniText ini;
 };
 
 } // namespace

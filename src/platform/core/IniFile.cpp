@@ -290,25 +290,29 @@ void setValue(QString& text, const QString& section, const QString& key, const Q
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+    return TIniText::readFile(m_fileName).ReadString(section, key, def);
+}
+
+TIniText TIniText::readFile(const QString& fileName) {
     // The path as spelled is tried first: it is right almost always and saves looking
     // through the folders on every read.
-    std::optional<QByteArray> read = readBytes(normalisedPath(m_fileName));
+    std::optional<QByteArray> read = readBytes(normalisedPath(fileName));
     if (!read)
-        read = readBytes(resolvePath(m_fileName));
-    const QByteArray bytes = read.value_or(QByteArray());
-    const std::optional<QByteArrayView> value = findValue(bytes, toCp1251(section), toCp1251(key));
+        read = readBytes(resolvePath(fileName));
+    return TIniText(read.value_or(QByteArray()));
+}
+
+QString TIniText::ReadString(const QString& section, const QString& key, const QString& def) const {
+    const std::optional<QByteArrayView> value =
+        findValue(m_bytes, toCp1251(section), toCp1251(key));
     if (!value)
         return def;
     const QByteArrayView text = unquote(*value);
     return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-    return parseInteger(ReadString(section, key, QString())).value_or(def);
-}
-
-bool TIniFile::ReadFlag(const QString& section, const QString& key) const {
-    return ReadInteger(section, key, 0) == 1;
+int parseIniInteger(const QString& text, int def) {
+    return parseInteger(text).value_or(def);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+// Integer and flag reads on top of a class's ReadString.
+template <class Reader> class TIniReads {
+public:
+    // Decimal with sign, or hexadecimal after "$", "0x" or "0X"; anything else gives `def`.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // A flag is on only when its integer value equals 1.
+    bool ReadFlag(const QString& section, const QString& key) const {
+        return ReadInteger(section, key, 0) == 1;
+    }
+};
 
 // The private-profile INI binding of skin files and Config.ini. It holds no open file and
 // caches nothing: every read parses the file as it is now, every write changes it at once.
 // The file name is a game path (backslashes allowed, letter case matched as the game's
 // file system does, see Paths.h); it is resolved anew at every access.
-class TIniFile {
+class TIniFile : public TIniReads<TIniFile> {
 public:
     explicit TIniFile(const QString& fileName);
 
@@ -15,10 +27,6 @@ public:
     // Trimmed value (one pair of surrounding quotes removed), at most 2047 characters;
     // `def` when the file, the section or the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
-    // Decimal with sign, or hexadecimal after "$", "0x" or "0X"; anything else gives `def`.
-    int ReadInteger(const QString& section, const QString& key, int def) const;
-    // A flag is on only when its integer value equals 1.
-    bool ReadFlag(const QString& section, const QString& key) const;
 
     // Replace in place, or append the key to its section, or append the section (creating
     // the file). Every other byte of the file stays. Throws TError "Unable to write to %s".
@@ -29,3 +37,27 @@ public:
 private:
     QString m_fileName;
 };
+
+// The text of an INI file as it was at one moment, read with the same rules. The loader
+// reads a skin through one of these: its many keys then come from one consistent version of
+// the file, even if another program saves the skin while it loads, and the file is opened
+// once instead of once per key.
+class TIniText : public TIniReads<TIniText> {
+public:
+    explicit TIniText(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    // The file as it is now; a missing or unreadable file reads as an empty one.
+    static TIniText readFile(const QString& fileName);
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+
+private:
+    QByteArray m_bytes;
+};
+
+int parseIniInteger(const QString& text, int def);
+
+template <class Reader>
+int TIniReads<Reader>::ReadInteger(const QString& section, const QString& key, int def) const {
+    return parseIniInteger(static_cast<const Reader*>(this)->ReadString(section, key, QString()),
+                           def);
+}
