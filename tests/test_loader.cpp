@@ -188,6 +188,20 @@ TEST_F(Loader, EdgeCases) {
          "^WindowColor=",
          {},
          [](TMainForm& f) { EXPECT_EQ(f.color(), 0); }},
+        {"a larger panel text style resizes the sample rows",
+         [](TIniFile& ini) {
+             ini.WriteInteger(QStringLiteral("Style"), QStringLiteral("TextSize"), 14);
+         },
+         nullptr,
+         {},
+         [](TMainForm& f) {
+             const auto labels = f.GroupBox[2]->findChildren<QLabel*>();
+             ASSERT_FALSE(labels.isEmpty());
+             for (const QLabel* label : labels) {
+                 EXPECT_EQ(label->size(), label->sizeHint()) << label->text().toStdString();
+                 EXPECT_GT(label->height(), 13);
+             }
+         }},
         {"caption size from FontSize, else Size",
          [](TIniFile& ini) {
              ini.WriteString(QStringLiteral("Style"), QStringLiteral("UsernameFontSize"),

@@ -541,3 +541,45 @@ TEST_F(PictureTest, SavingWhereNoFileCanBeCreatedFails) {
 }
 
 } // namespace
+
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+
+extern "C" void FcFini(void);
+
+// The metafile converter's calls to shut down fontconfig must reach the program's
+// do-nothing definition, not fontconfig's.
+TEST(Metafiles, FontconfigShutdownReachesTheProgramsOwnDefinition) {
+    void* bound = dlsym(RTLD_DEFAULT, "FcFini");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound, reinterpret_cast<void*>(&FcFini));
+    Dl_info info{};
+    ASSERT_NE(dladdr(bound, &info), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(info.dli_fname).contains(u"fontconfig"_s), false)
+        << info.dli_fname;
+}
+#endif
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+
+// A pipe or a device under a picture's name is refused at once instead of being read
+// forever.
+TEST(PictureFiles, PipesAndDevicesAreRefused) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"pipe.bmp"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath(u"zero.jpg"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
+    for (const QString& path : {pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            TPicture::fromFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const TError& e) {
+            EXPECT_TRUE(e.message().startsWith(u"Cannot open file \""_s)) << e.what();
+        }
+        EXPECT_THROW(TPicture::readBitmap(path), TError);
+    }
+}
+#endif

@@ -222,6 +222,8 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
         {"name with a bar", QStringLiteral("a|b"), {}, "Cannot create folder \""},
         {"name with a backslash", QStringLiteral("a\\b"), {}, "Cannot create folder \""},
         {"name with a tab", QStringLiteral("a\tb"), {}, "Cannot create folder \""},
+        {"name of one dot", QStringLiteral("."), {}, "Cannot create folder \""},
+        {"name of two dots", QStringLiteral(".."), {}, "Cannot create folder \""},
         {"name code page 1251 cannot spell", QStringLiteral("皮肤"), {}, "Cannot create folder \""},
     };
     const QByteArray config = bytes(folder.file(QStringLiteral("Config.ini")));

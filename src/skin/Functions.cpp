@@ -101,7 +101,6 @@ private:
             setFontName(label, ini.ReadString(Style, key + QStringLiteral("Font"), {}));
             setFontSize(label, captionSize(key));
             setFontColor(label, ini.ReadInteger(Style, key + QStringLiteral("Color"), 0));
-            label->adjustSize();
         }
     }
 

@@ -3,6 +3,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Cursors.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/WidgetFont.h"
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
@@ -113,10 +114,9 @@ const std::vector<PanelRows>& sampleRows() {
 }
 
 QLabel* addText(QWidget* parent, const QString& text, int x, int y, const QString& name = {}) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TLabel(text, parent);
     label->setObjectName(name);
     label->move(x, y);
-    label->adjustSize();
     return label;
 }
 
@@ -194,8 +194,6 @@ void TMainForm::buildCaptions() {
     Label45 = addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
     setWidgetFont(Label45, {QStringLiteral("MS Sans Serif"), 8, clBlack});
     Label45->setToolTip(QStringLiteral("Номер текущей версии игры."));
-    for (QLabel* label : {UsernameLabel, DateLabel, Label45})
-        label->adjustSize();
 }
 
 void TMainForm::buildButtons() {

@@ -23,12 +23,15 @@ using namespace skinkeys;
 namespace {
 
 // Names Windows file names cannot hold, and names code page 1251 cannot spell, are
-// refused before anything is written: the game could not open such a skin.
+// refused before anything is written: the game could not open such a skin. So are "." and
+// "..": their folder is the Skins folder or the game folder, where the pictures would
+// overwrite other files.
 bool isValidSkinName(const QString& name) {
     for (const QChar c : name)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
             return false;
-    return cp1251CanEncode(name);
+    const bool onlyDots = name.count(QLatin1Char('.')) == name.size();
+    return !onlyDots && cp1251CanEncode(name);
 }
 
 [[noreturn]] void failFolder(const QString& path, const QString& reason) {
@@ -39,7 +42,7 @@ bool isValidSkinName(const QString& name) {
 void makeSkinFolder(const QString& gamePath, const QString& name) {
     if (!isValidSkinName(name))
         failFolder(
-            gamePath,
+            normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
     const QString path = resolvePath(gamePath);
     if (QFileInfo(path).isDir())

@@ -10,6 +10,14 @@
 
 #include <emf2svg.h>
 
+#if defined(Q_OS_LINUX)
+// libemf2svg calls FcFini after every text record it converts, shutting down the font
+// configuration that Qt draws all of the program's text with (fontconfig aborts there when
+// Qt still holds its caches). The program's own definition takes the place of
+// fontconfig's for that call, so it does nothing.
+extern "C" Q_DECL_EXPORT void FcFini(void) {}
+#endif
+
 namespace {
 
 using le::s32;

@@ -224,7 +224,7 @@ QString oneLine(QString text) {
     return text;
 }
 
-// A loader reads a skin file once per key, so this is kept to a few system calls.
+// Kept to a few system calls: Config.ini and skin files are read often.
 std::optional<QByteArray> readBytes(const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -233,13 +233,11 @@ std::optional<QByteArray> readBytes(const QString& path) {
     QByteArray bytes;
     char buffer[16384];
     ssize_t got = 0;
-    // A short read of a regular file means its end: no second call to find it.
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    // Read to the end: a write replaces the file with what was read plus its key, so a
+    // short read must never be taken for the end.
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
         if (got > 0)
             bytes.append(buffer, got);
-        if (got > 0 && size_t(got) < sizeof buffer)
-            break;
-    }
     ::close(fd);
     if (got < 0)
         return std::nullopt;

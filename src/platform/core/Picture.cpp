@@ -39,12 +39,18 @@ using namespace Qt::StringLiterals;
 }
 
 QByteArray readWholeFile(const QString& path) {
-    QFile file(path); // a folder fails here too, with the system's reason
+    // A device or a pipe given a picture's name would never end, or never answer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        cannotOpen(path, u"Not a regular file"_s);
+    QFile file(path); // a folder fails here, with the system's reason
     if (!file.open(QIODevice::ReadOnly))
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    if (bytes.size() > MaxPictureFileBytes)
+        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(bytes.size()));
     if (file.error() != QFileDevice::NoError)
         cannotOpen(path, file.errorString());
     return bytes;
