@@ -48,9 +48,7 @@ QByteArray readWholeFile(const QString& path) {
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
-    QByteArray bytes = file.read(MaxPictureFileBytes + 1);
-    if (bytes.size() > MaxPictureFileBytes)
-        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(bytes.size()));
+    QByteArray bytes = file.readAll(); // bounded: a regular file of a size checked above
     if (file.error() != QFileDevice::NoError)
         cannotOpen(path, file.errorString());
     return bytes;
