@@ -4,41 +4,59 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
-// Prints the usual table, then each measured case as a ratio to its baseline from the same
-// run (medians when the cases are repeated).
+// Prints the usual table, then each measured case as a ratio of CPU time to its baseline
+// from the same run (medians when the cases are repeated). A case is compared with the
+// baseline case of the same first argument ("BM_ButtonPaint/64/1" with
+// "BM_PlainWidgetPaint/64").
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Pairs of (case, baseline) benchmark names.
-    explicit TRatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-        : m_pairs(std::move(pairs)) {}
+    // Each measured benchmark family with the family of its baseline.
+    explicit TRatioReporter(std::map<std::string, std::string> baselines)
+        : m_baselines(std::move(baselines)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the case; otherwise its single run.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.function_name))
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = true;
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
+            const std::string key = caseName(run.run_name.function_name, run.run_name.args);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median)
+                m_repeated.insert(key);
+            if (median || (run.run_type == Run::RT_Iteration && !m_repeated.count(key)))
+                m_times[key] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [measured, baseline] : m_pairs)
-            if (m_times.count(measured) && m_times.count(baseline) && m_times[baseline] > 0)
-                std::printf("ratio %s / %s = %.3f\n", measured.c_str(), baseline.c_str(),
-                            m_times[measured] / m_times[baseline]);
+        for (const auto& [name, time] : m_times) {
+            const auto baseline = m_times.find(baselineOf(name));
+            if (baseline != m_times.end() && baseline->second > 0)
+                std::printf("ratio %s / %s = %.3f\n", name.c_str(), baseline->first.c_str(),
+                            time / baseline->second);
+        }
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_pairs;
+    static std::string caseName(const std::string& family, const std::string& args) {
+        return args.empty() ? family : family + "/" + args;
+    }
+
+    std::string baselineOf(const std::string& name) const {
+        const auto slash = name.find('/');
+        const auto found = m_baselines.find(name.substr(0, slash));
+        if (found == m_baselines.end())
+            return {};
+        if (slash == std::string::npos)
+            return found->second;
+        const std::string args = name.substr(slash + 1);
+        return caseName(found->second, args.substr(0, args.find('/')));
+    }
+
+    std::map<std::string, std::string> m_baselines;
     std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_medians;
+    std::set<std::string> m_repeated;
 };

@@ -2,15 +2,13 @@
 // against a plain copy of the same pixels. Run with the offscreen platform; the ratios to
 // the baselines are printed after the table.
 
+#include "RatioReporter.h"
 #include "controls/BmpButton.h"
 #include "controls/core/BmpButtonCore.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -102,54 +100,6 @@ BENCHMARK(BM_ComposeAndCopy)->ArgsProduct({{16, 64}, {0, 1}});
 BENCHMARK(BM_PlainWidgetPaint)->Arg(16)->Arg(64);
 BENCHMARK(BM_ButtonPaint)->ArgsProduct({{16, 64}, {0, 1}});
 
-// Prints each measurement as a ratio to its baseline of the same frame size. CPU time is
-// compared, as the machines these run on are shared.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& aggregate = run.aggregate_name;
-            if (aggregate.empty() || aggregate == "mean" || aggregate == "median")
-                m_times[key(run.run_name.function_name, run.run_name.args, aggregate)] =
-                    run.GetAdjustedCPUTime();
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nCPU time as a ratio to the plain copy of the same pixels:\n");
-        for (const auto& [name, time] : m_times) {
-            const auto baseline = m_times.find(baselineOf(name));
-            if (baseline != m_times.end() && baseline->second > 0)
-                std::printf("  %-34s %6.2f x %s\n", name.c_str(), time / baseline->second,
-                            baseline->first.c_str());
-        }
-    }
-
-private:
-    // "family/size[ aggregate]"; the first argument is the frame size.
-    static std::string key(const std::string& family, const std::string& args,
-                           const std::string& aggregate) {
-        std::string name = family + "/" + args;
-        return aggregate.empty() ? name : name + " " + aggregate;
-    }
-
-    static std::string baselineOf(const std::string& name) {
-        static const std::map<std::string, std::string> baselines = {
-            {"BM_ComposeAndCopy", "BM_PlainCopy"}, {"BM_ButtonPaint", "BM_PlainWidgetPaint"}};
-        const auto slash = name.find('/');
-        const auto found = baselines.find(name.substr(0, slash));
-        if (found == baselines.end())
-            return {};
-        const auto size = name.substr(slash, name.find('/', slash + 1) - slash);
-        const auto space = name.find(' ');
-        return found->second + size + (space == std::string::npos ? "" : name.substr(space));
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +109,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    TRatioReporter reporter;
+    TRatioReporter reporter(
+        {{"BM_ComposeAndCopy", "BM_PlainCopy"}, {"BM_ButtonPaint", "BM_PlainWidgetPaint"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

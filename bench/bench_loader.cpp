@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        {std::pair<std::string, std::string>{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
+    TRatioReporter reporter({{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
