@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter({{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
+    TRatioReporter reporter(
+        std::map<std::string, std::string>{{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
