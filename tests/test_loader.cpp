@@ -230,6 +230,43 @@ TEST_F(Loader, EdgeCases) {
     }
 }
 
+TEST_F(Loader, PicturePathsStayInsideTheGameFolder) {
+    const QString bitmaps = QStringLiteral("Bitmaps");
+    const struct {
+        const char* key;
+        const char* value;
+        bool refused;
+    } cases[] = {
+        {"Computer", "..\\..\\Outside.bmp", true},
+        {"Start", "Keramik\\..\\..\\..\\Outside.bmp", true},
+        {"TaskBar", "/etc/hostname", false}, // stays under Skins: a missing file
+        {"Photo", "..\\Skins\\Keramik\\..\\Default.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString path = testSkin([&](TIniFile& ini) {
+            ini.WriteString(bitmaps, QLatin1String(c.key), QLatin1String(c.value));
+        });
+        TMainForm fresh{nullptr, false};
+        fresh.GameDir = form.GameDir;
+        try {
+            LoadSkin(fresh, path);
+            EXPECT_FALSE(c.refused);
+            if (QLatin1String(c.key) == QLatin1String("Photo")) {
+                EXPECT_EQ(fresh.Image[13]->picture().kind(), TPictureKind::Jpeg);
+            }
+        } catch (const TError& e) {
+            const bool refused =
+                e.message().contains(QStringLiteral("leads out of the game folder"));
+            EXPECT_EQ(refused, c.refused) << e.message().toStdString();
+            if (refused) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.value)))
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(Loader, KeysAreFoundWhateverTheirCase) {
     testSkin([](TIniFile& ini) {
         ini.WriteString(QStringLiteral("Bitmaps parameters"), QStringLiteral("TaskbarActive"),

@@ -70,3 +70,27 @@ TEST(Paths, ShortStringsHold255Characters) {
     EXPECT_EQ(shortString(QString(255, u'ж')), QString(255, u'ж'));
     EXPECT_EQ(shortString(QString(300, u'ж')), QString(255, u'ж'));
 }
+
+TEST(PathClimbsOut, OnlyPathsLeavingTheirFolder) {
+    const std::vector<std::pair<QString, bool>> cases = {
+        {u"Skins\\Keramik\\Start.bmp"_s, false},
+        {u"Skins\\..\\Default.jpg"_s, false},
+        {u"Skins\\Keramik\\..\\Other\\a.bmp"_s, false},
+        {u"Skins\\.\\..\\x.bmp"_s, false},
+        {u"Skins\\..\\.."_s, true},
+        {u"Skins\\..\\..\\..\\home\\photo.jpg"_s, true},
+        {u"Skins/../../photo.jpg"_s, true},
+        {u"Skins\\a\\..\\..\\..\\b"_s, true},
+        {u"Skins\\\\..\\\\..//x"_s, true},
+        {u"..\\x"_s, true},
+        {u"\\x"_s, true},
+        {u"/etc/passwd"_s, true},
+        {u"C:\\photo.jpg"_s, true},
+        {u"c:photo.jpg"_s, true},
+        {u"Skins\\...\\x"_s, false},
+        {u"Skins\\..x\\..\\y"_s, false},
+        {u""_s, false},
+    };
+    for (const auto& [path, climbs] : cases)
+        EXPECT_EQ(pathClimbsOut(path), climbs) << path.toStdString();
+}

@@ -5,6 +5,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
+#include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
@@ -44,10 +45,16 @@ public:
 private:
     bool flag(const QString& key) const { return ini.ReadFlag(BitmapsParameters, key); }
 
-    // GameDir + "\Skins\" + the value read, as a real path.
+    // GameDir + "\Skins\" + the value read, as a real path. A path that leads out of the
+    // game folder is refused: a shared skin must not pull in a picture from elsewhere on
+    // the disk, which the next save would copy into a skin the player may upload.
     QString picturePath(const QString& key, const QString& def = {}) const {
-        return resolvePath(f.GameDir + QStringLiteral("\\Skins\\") +
-                           ini.ReadString(Bitmaps, key, def));
+        const QString relative = QStringLiteral("Skins\\") + ini.ReadString(Bitmaps, key, def);
+        if (pathClimbsOut(relative))
+            throw TError(
+                QStringLiteral("Picture path \"%1\" of [%2] %3 leads out of the game folder")
+                    .arg(relative, Bitmaps, key));
+        return resolvePath(f.GameDir + u'\\' + relative);
     }
 
     void loadTaskbar() {

@@ -73,6 +73,25 @@ QString normalisedPath(const QString& gamePath) {
     return normaliseSeparators(gamePath);
 }
 
+bool pathClimbsOut(const QString& relative) {
+    if (relative.startsWith(u'\\') || relative.startsWith(u'/'))
+        return true;
+    if (relative.size() >= 2 && relative[1] == u':' && relative[0].isLetter())
+        return true;
+    qsizetype depth = 0;
+    for (const QStringView part : QStringView(relative).tokenize(u'\\')) {
+        for (const QStringView name : part.tokenize(u'/')) {
+            if (name == u"..") {
+                if (--depth < 0)
+                    return true;
+            } else if (!name.isEmpty() && name != u".") {
+                ++depth;
+            }
+        }
+    }
+    return false;
+}
+
 QString shortString(const QString& text) {
     return text.left(ShortStringLength);
 }

@@ -11,6 +11,11 @@ QString resolvePath(const QString& gamePath);
 // where a miss costs nothing (reading a file that may not exist).
 QString normalisedPath(const QString& gamePath);
 
+// Whether a path taken as relative to some folder leaves it: its ".." components climb
+// above the start, or it is not relative at all (a leading separator, a drive "C:").
+// Backslashes and slashes both separate.
+bool pathClimbsOut(const QString& relative);
+
 // The three description strings and the game folder are short strings of 255 characters.
 constexpr int ShortStringLength = 255;
 QString shortString(const QString& text);
