@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -267,6 +268,106 @@ TEST_F(BmpButtonWidget, MouseEnterAndLeaveRepaintAtOnce) {
     sendLeave(button);
     EXPECT_FALSE(button->mouseInside());
     EXPECT_EQ(paints.count, 2);
+}
+
+// Qt holds Leave back until the mouse button is released, so the button follows the
+// pointer itself while it is held: dragged off it shows the normal frame, not the
+// mouse-over one, and a release outside neither checks nor freezes the screen.
+TEST_F(BmpButtonWidget, HeldPressFollowsThePointerOffAndBack) {
+    QWindow* screen = window.windowHandle();
+    const QPoint inside = button->geometry().center();
+    const QPoint outside(100, 60);
+    button->setAllowChecked(true);
+    QTest::mouseMove(screen, inside);
+    ASSERT_TRUE(button->mouseInside());
+    QTest::mousePress(screen, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(samePixels(grabbed(*button), frameOf(strip, 3)));
+
+    QTest::mouseMove(screen, outside);
+    EXPECT_FALSE(button->mouseInside());
+    EXPECT_TRUE(samePixels(grabbed(window, button->geometry()), frameOf(strip, 0)));
+    QTest::mouseMove(screen, inside);
+    EXPECT_TRUE(button->mouseInside());
+    EXPECT_TRUE(samePixels(grabbed(*button), frameOf(strip, 3)));
+
+    QTest::mouseMove(screen, outside);
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, outside);
+    EXPECT_FALSE(button->bmpChecked());
+    EXPECT_FALSE(button->mouseInside());
+    button->setEnabled(false);
+    EXPECT_TRUE(samePixels(grabbed(*button), frameOf(strip, 1)));
+}
+
+TEST_F(BmpButtonWidget, KeysThatClickTheFocusedButton) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"space", Qt::Key_Space, {}, 1},
+        {"return", Qt::Key_Return, {}, 1},
+        {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {"shift return", Qt::Key_Return, Qt::ShiftModifier, 0},
+        {"a letter", Qt::Key_A, {}, 0},
+    };
+    button->setFocusPolicy(Qt::StrongFocus);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    for (const Case& c : cases) {
+        int clicks = 0;
+        const auto connection =
+            QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+        QTest::keyClick(static_cast<QWidget*>(nullptr), c.key, c.modifiers); // to the focus
+        flush();
+        QObject::disconnect(connection);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+}
+
+// The focus moving anywhere in the window sets every button's ActiveLook: the focused
+// button's, false while another push button has the focus, Default while another control has it.
+TEST_F(BmpButtonWidget, ActiveLookFollowsTheFocusInTheWindow) {
+    struct Case {
+        const char* name;
+        bool isDefault;
+        int focusTo; // 0 this button, 1 another bitmap button, 2 a line edit
+        bool activeLook;
+    };
+    const std::vector<Case> cases = {
+        {"itself", false, 0, true},
+        {"another button", false, 1, false},
+        {"another button, default", true, 1, false},
+        {"a line edit", false, 2, false},
+        {"a line edit, default", true, 2, true},
+        {"itself, default", true, 0, true},
+    };
+    auto* other = new TBmpButton(&window);
+    other->move(40, 10);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 40, 60, 20);
+    other->show();
+    edit->show();
+    button->setFocusPolicy(Qt::StrongFocus);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* const targets[] = {button, other, edit};
+    for (const Case& c : cases) {
+        button->setDefault(c.isDefault);
+        // Start from each other place, so that the value is set by this move.
+        for (QWidget* from : targets) {
+            if (from == targets[c.focusTo])
+                continue;
+            from->setFocus(Qt::TabFocusReason);
+            targets[c.focusTo]->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(targets[c.focusTo]->hasFocus()) << c.name;
+            EXPECT_EQ(button->activeLook(), c.activeLook)
+                << c.name << " from " << from->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(BmpButtonWidget, PropertiesRerunGeometryOrRepaint) {

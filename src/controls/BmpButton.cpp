@@ -3,7 +3,7 @@
 #include "platform/Modal.h"
 #include "platform/core/Picture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 TBmpButton::TBmpButton(QWidget* parent) : QPushButton(parent) {
     resize(75, 25);
     followParentColor();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { followFocus(now); });
 }
 
 void TBmpButton::setImage(const QImage& image) {
@@ -196,14 +198,45 @@ void TBmpButton::focusInEvent(QFocusEvent* event) {
 }
 
 void TBmpButton::focusOutEvent(QFocusEvent* event) {
-    setActiveLook(false);
+    // The window losing activation or a popup opening moves no focus within the window.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setActiveLook(!qobject_cast<QPushButton*>(QApplication::focusWidget()) && isDefault());
     QPushButton::focusOutEvent(event);
+}
+
+// Every button of the window follows a focus move, not only the ones that gain or lose it.
+void TBmpButton::followFocus(QWidget* focused) {
+    if (!focused || focused == this || focused->window() != window())
+        return;
+    setActiveLook(!qobject_cast<QPushButton*>(focused) && isDefault());
+}
+
+// Qt holds Enter and Leave back while a mouse button is down, so during a held press the
+// pointer's own position tells whether it is over the button.
+void TBmpButton::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton) {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (inside != m_core.mouseInside)
+            setMouseInside(inside);
+    }
+    QPushButton::mouseMoveEvent(event);
 }
 
 void TBmpButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_core.freezesRedraw(true))
         freezeRedraw();
     QPushButton::mouseReleaseEvent(event);
+}
+
+// Qt's push button takes Return only in dialogs; the focused button clicks on it anywhere.
+void TBmpButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TBmpButton::keyReleaseEvent(QKeyEvent* event) {

@@ -11,7 +11,10 @@
 // caption. Each paint composes the frame off screen and puts it on the screen in one copy.
 //
 // `Checked` is the button's own state, toggled by clicks when `AllowChecked` is on; Qt's
-// checkable mechanism is not used. `ActiveLook` follows the keyboard focus.
+// checkable mechanism is not used. `ActiveLook` follows the keyboard focus within the
+// window: true on the focused button, false on the others while a push button has the
+// focus, and the button's own `Default` while another control has it. Return clicks the
+// focused button, as Space does.
 class TBmpButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QImage Image READ image WRITE setImage)
@@ -79,7 +82,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // Every click passes here before `clicked` is emitted: the click rule.
     void nextCheckState() override;
@@ -92,6 +97,7 @@ private:
     void composeFrame();
     void followParentColor();
     void setMouseInside(bool inside);
+    void followFocus(QWidget* focused);
     void freezeRedraw();
 
     TBmpButtonCore m_core;
