@@ -206,7 +206,22 @@ protected:
         samples::writeFile(path, bytes);
         if (sample.file.endsWith(u".bmp"_s))
             asMenuButton(path);
-        return asPanelPicture(path);
+        const Outcome outcome = asPanelPicture(path);
+        if (outcome.loaded && sample.file.endsWith(u".gif"_s))
+            expectSavedAlike(path);
+        return outcome;
+    }
+    // A GIF is encoded anew on save: whatever loads must save as a GIF that loads again
+    // with the same pixels.
+    void expectSavedAlike(const QString& path) {
+        const TPicture picture = TPicture::fromFile(path);
+        const QString saved = dir.filePath(u"saved.gif"_s);
+        picture.saveToFile(saved);
+        try {
+            EXPECT_EQ(TPicture::fromFile(saved).toImage(), picture.toImage());
+        } catch (const TError& error) {
+            ADD_FAILURE() << "the saved GIF does not load: " << error.message().toStdString();
+        }
     }
     QTemporaryDir dir;
 };

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +44,54 @@ struct NamedFormatReader {
 
 [[noreturn]] void invalidIcon() {
     throw TError(u"Icon image is not valid"_s);
+}
+
+// An icon entry may hold a PNG. libpng reserves and clears what a chunk's length claims
+// before it finds the chunk cut short, so no chunk may claim more than its entry holds.
+bool pngChunksFit(QByteArrayView entry) {
+    static constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
+    if (!entry.startsWith(QByteArrayView(Signature, 8)))
+        return true;
+    qsizetype position = 8;
+    while (entry.size() - position >= 8) {
+        const quint32 length = qFromBigEndian<quint32>(entry.data() + position);
+        if (qint64(length) + 12 > entry.size() - position)
+            return false;
+        if (entry.sliced(position + 4, 4) == "IEND")
+            return true;
+        position += 12 + qsizetype(length);
+    }
+    return true;
+}
+
+bool iconEntriesFit(const QByteArray& bytes) {
+    const int count = qFromLittleEndian<quint16>(bytes.constData() + 4);
+    for (int i = 0; i < count; ++i) {
+        const char* entry = bytes.constData() + 6 + 16 * i;
+        const qint64 size = qFromLittleEndian<quint32>(entry + 8);
+        const qint64 offset = qFromLittleEndian<quint32>(entry + 12);
+        if (offset >= bytes.size())
+            continue; // Qt's reader refuses it
+        const QByteArrayView data(bytes.constData() + offset,
+                                  qsizetype(std::min(size, bytes.size() - offset)));
+        if (!pngChunksFit(data))
+            return false;
+    }
+    return true;
+}
+
+// Qt's reader keeps a palette as short as the file's, while pixel values may go past its
+// end, and the painter reads colours at any value. Padded with black to every value the
+// depth allows.
+void padPalette(QImage& image) {
+    if (image.depth() > 8 || image.isNull())
+        return;
+    QList<QRgb> colors = image.colorTable();
+    const int full = 1 << image.depth();
+    if (colors.size() >= full)
+        return;
+    colors.resize(full, qRgb(0, 0, 0));
+    image.setColorTable(colors);
 }
 
 void append32(QByteArray& bytes, quint32 value) {
@@ -114,6 +163,7 @@ QImage decodeBmp(const QByteArray& bytes) {
         image = QImage();
     if (image.isNull())
         throw TError(u"Bitmap image is not valid"_s);
+    padPalette(image);
     return image;
 }
 
@@ -122,6 +172,8 @@ QImage decodeIcon(const QByteArray& bytes) {
     // seek through every entry a damaged count claims.
     if (bytes.size() < 6 ||
         6 + 16 * qint64(qFromLittleEndian<quint16>(bytes.constData() + 4)) > bytes.size())
+        invalidIcon();
+    if (!iconEntriesFit(bytes))
         invalidIcon();
     NamedFormatReader ico(bytes, "ico");
     int best = -1;

@@ -39,9 +39,8 @@ int readFromMemory(GifFileType* gif, GifByteType* buffer, int length) {
 }
 
 // giflib allocates every frame's raster before decoding it, so the frame sizes are checked
-// in the file's block structure first. The same walk drops extensions without any data
-// block, which giflib's reader would misread as the start of the next record. A structure
-// that ends early is left to giflib.
+// in the file's block structure first. The same walk drops the extensions giflib cannot
+// read or write back faithfully. A structure that ends early is left to giflib.
 class BlockScan {
 public:
     explicit BlockScan(const QByteArray& bytes)
@@ -79,19 +78,23 @@ private:
         skipSubBlocks();
         return true;
     }
+    // An extension without any data block would be misread by giflib as the start of the
+    // next record; one labelled 0 is stored under giflib's continuation code, so that
+    // writing it again would lose its introducer. Both are dropped.
     void extension() {
-        if (m_pos + 2 < m_size && m_data[m_pos + 2] == 0) {
-            m_cleaned += m_bytes.mid(m_copied, m_pos - m_copied);
-            m_dropped = true;
-            m_pos += 3;
-            m_copied = m_pos;
-            return;
-        }
+        const qsizetype start = m_pos;
+        const bool unlabelled = m_pos + 1 < m_size && m_data[m_pos + 1] == 0;
+        const bool empty = m_pos + 2 < m_size && m_data[m_pos + 2] == 0;
         m_pos += 2;
         m_extensionBlocks += skipSubBlocks();
         if (m_extensionBlocks > MaxExtensionBlocks)
             throw TError(QStringLiteral("Picture is too large (%1 extension blocks)")
                              .arg(m_extensionBlocks));
+        if (unlabelled || empty) {
+            m_cleaned += m_bytes.mid(m_copied, start - m_copied);
+            m_dropped = true;
+            m_copied = std::min(m_pos, m_size);
+        }
     }
     // Returns how many data blocks were skipped.
     qint64 skipSubBlocks() {

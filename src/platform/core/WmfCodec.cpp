@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -22,25 +23,80 @@ using le::u32;
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableHeaderSize = 22;
 constexpr qsizetype MetaHeaderSize = 18;
+constexpr qsizetype MaxRecordField = 12; // in the header after the placeable one
 constexpr quint16 FunctionEndOfFile = 0;
 
-// The length of the file up to and including the end-of-file record, or 0 when the
-// headers or a record do not fit. Record sizes count 16-bit words.
-qsizetype recordsLength(const QByteArray& bytes) {
+// Records that carry a device-independent bitmap: where its header starts among the
+// record's parameters, and the record's size in words when it carries none.
+struct BitmapRecord {
+    quint16 function;
+    qsizetype header;
+    quint64 wordsWithoutBitmap;
+};
+constexpr BitmapRecord BitmapRecords[] = {
+    {0x0142, 4, 0},   // pattern brush
+    {0x0940, 16, 12}, // block transfer
+    {0x0B41, 20, 14}, // stretched block transfer
+    {0x0F43, 22, 0},  // stretched bitmap
+    {0x0D33, 18, 0},  // bitmap to device
+};
+
+// libwmf trusts a bitmap's header size: one below the standard header makes it skip
+// (size - 40) bytes counted without sign, which never ends. The header must be of a known
+// kind, fit its record, and describe a picture of sane size.
+bool bitmapHeaderSane(const QByteArray& bytes, qsizetype at, qsizetype end) {
+    if (end - at < 4)
+        return false;
+    const quint32 size = u32(bytes, at);
+    if (size != 12 && size != 40 && size != 52 && size != 56 && size != 108 && size != 124)
+        return false;
+    if (qint64(size) > end - at)
+        return false;
+    const bool core = size == 12;
+    const qint64 width = core ? u16(bytes, at + 4) : le::s32(bytes, at + 4);
+    const qint64 height = std::abs(core ? u16(bytes, at + 6) : le::s32(bytes, at + 8));
+    const quint16 planes = u16(bytes, at + (core ? 8 : 12));
+    const quint16 bits = u16(bytes, at + (core ? 10 : 14));
+    const bool knownDepth =
+        bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return planes == 1 && knownDepth && width > 0 && height > 0 && !pictureTooLarge(width, height);
+}
+
+bool recordSane(const QByteArray& bytes, qsizetype position, quint64 size, quint16 function) {
+    for (const BitmapRecord& record : BitmapRecords)
+        if (record.function == function && size / 2 != record.wordsWithoutBitmap)
+            return bitmapHeaderSane(bytes, position + 6 + record.header,
+                                    position + qsizetype(size));
+    return true;
+}
+
+struct RecordScan {
+    qsizetype length = 0;      // up to and including the end-of-file record; 0: not valid
+    quint32 largestRecord = 0; // in words
+};
+
+// Walks the records as the library will: every record must fit the file, and every bitmap
+// a record carries must have a header the library can read. Record sizes count 16-bit words.
+RecordScan scanRecords(const QByteArray& bytes) {
     if (bytes.size() < PlaceableHeaderSize + MetaHeaderSize || u16(bytes, 14) == 0 ||
         u16(bytes, PlaceableHeaderSize + 2) != MetaHeaderSize / 2)
-        return 0;
+        return {};
+    RecordScan scan;
     qsizetype position = PlaceableHeaderSize + MetaHeaderSize;
     while (bytes.size() - position >= 6) {
         const quint64 size = quint64(u32(bytes, position)) * 2;
         const quint16 function = u16(bytes, position + 4);
-        if (size < 6 || size > quint64(bytes.size() - position))
-            return 0;
+        if (size < 6 || size > quint64(bytes.size() - position) ||
+            !recordSane(bytes, position, size, function))
+            return {};
+        scan.largestRecord = std::max(scan.largestRecord, quint32(size / 2));
         position += qsizetype(size);
-        if (function == FunctionEndOfFile)
-            return position;
+        if (function == FunctionEndOfFile) {
+            scan.length = position;
+            return scan;
+        }
     }
-    return 0;
+    return {};
 }
 
 // The placeable header's box, in units of which `inch` make an inch, at screen density.
@@ -132,12 +188,16 @@ bool isPlaceableMetafile(const QByteArray& bytes) {
 }
 
 TMetafileSvg placeableMetafileToSvg(const QByteArray& bytes) {
-    const qsizetype length = recordsLength(bytes);
+    const RecordScan scan = scanRecords(bytes);
+    const qsizetype length = scan.length;
     if (length == 0)
         throwInvalidMetafile();
     const QSize size = naturalSize(bytes);
 
     QByteArray records = bytes.left(length);
+    // The library reserves a buffer after the header's largest-record field: give it the
+    // largest record there really is.
+    qToLittleEndian(scan.largestRecord, records.data() + PlaceableHeaderSize + MaxRecordField);
     Api api = createApi();
     wmfD_Rect box{};
     if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(records.data()), long(length)) !=

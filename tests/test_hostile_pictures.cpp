@@ -1,0 +1,287 @@
+// Pictures made to hurt the readers: each is the smallest file that once made a reader
+// hang, reserve gigabytes, read past a table, or save a file that would not load again.
+#include "PictureSamples.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/Picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class HostilePictures : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        samples::writeFile(path, bytes);
+        return path;
+    }
+    // The error the user would see, or an empty text when the picture loads.
+    QString loadError(const QString& name, const QByteArray& bytes) {
+        try {
+            TPicture::fromFile(write(name, bytes));
+            return {};
+        } catch (const TError& error) {
+            return error.message();
+        }
+    }
+    QTemporaryDir dir;
+};
+
+// ---- Memory, as the kernel counts it ---------------------------------------------------
+
+#ifdef Q_OS_LINUX
+// A field of /proc/self/status, in kB.
+qint64 statusKb(const char* field) {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+#endif
+
+// How many MB the resident memory grows to at most while `run` runs, or -1 where that
+// cannot be measured.
+qint64 peakGrowthMb(const std::function<void()>& run) {
+#ifdef Q_OS_LINUX
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush()) {
+        const qint64 before = statusKb("VmRSS:");
+        run();
+        return (statusKb("VmHWM:") - before) / 1024;
+    }
+#endif
+    Q_UNUSED(run);
+    return -1;
+}
+
+// A reader that reserves what a header claims without touching it costs no resident
+// memory; it shows under a cap on the address space, where such a reservation fails. The
+// sanitizers reserve terabytes of address space of their own, so there the cap is skipped.
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool CanCapAddressSpace = true;
+#else
+constexpr bool CanCapAddressSpace = false;
+#endif
+
+[[noreturn]] void loadUnderCapThenExit(const QString& path, qint64 megabytes) {
+#ifdef Q_OS_LINUX
+    const rlim_t cap = rlim_t(statusKb("VmSize:") * 1024 + megabytes * 1024 * 1024);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    try {
+        TPicture::fromFile(path);
+        std::_Exit(0);
+    } catch (const TError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        std::_Exit(1);
+    }
+}
+
+// ---- Placeable Windows metafiles -------------------------------------------------------
+
+// The sample metafile with `record` (size and function first) before its end-of-file
+// record, and the header's largest-record field set to `maxRecord` (in words) if given.
+// The header leaves room for one more object.
+QByteArray wmfWith(const QByteArray& record, quint32 maxRecord = 0) {
+    QByteArray bytes = samples::wmf(40, 20, Qt::green);
+    bytes.insert(bytes.size() - 6, record);
+    qToLittleEndian(quint32(bytes.size() - 22) / 2, bytes.data() + 22 + 6);
+    qToLittleEndian(quint16(3), bytes.data() + 22 + 10);
+    qToLittleEndian(std::max({maxRecord, quint32(record.size() / 2), 8u}), bytes.data() + 22 + 12);
+    return bytes;
+}
+
+// A 1-bit 8 x 8 device-independent bitmap: header, two colours, the rows.
+QByteArray dib(quint32 headerSize, qint32 width = 8, quint16 bits = 1, qint32 height = 8) {
+    samples::Records dib;
+    dib.u32(headerSize).s32(width).s32(height).u16(1).u16(bits).u32(0).u32(32);
+    dib.u32(3780).u32(3780).u32(0).u32(0);
+    dib.u32(0x000000).u32(0xFFFFFF);
+    for (int row = 0; row < 8; ++row)
+        dib.u32(row % 2 ? 0xAA : 0x55);
+    return dib.bytes();
+}
+
+QByteArray record(quint16 function, const QByteArray& parameters) {
+    samples::Records r;
+    r.u32(quint32(3 + parameters.size() / 2)).u16(function);
+    return r.bytes() + parameters;
+}
+
+QByteArray patternBrush(const QByteArray& bitmap) {
+    samples::Records r;
+    r.u16(5).u16(0); // BS_DIBPATTERNPT, RGB colours
+    return record(0x0142, r.bytes() + bitmap);
+}
+
+QByteArray stretchedBlockTransfer(const QByteArray& bitmap) {
+    samples::Records r;
+    r.u32(0x00CC0020).s16(8).s16(8).s16(0).s16(0).s16(8).s16(8).s16(0).s16(0);
+    return record(0x0B41, r.bytes() + bitmap);
+}
+
+TEST_F(HostilePictures, MetafileBitmapHeadersMustBeReadable) {
+    const QString invalid = u"Metafile is not valid"_s;
+    samples::Records fill; // a block transfer that carries no bitmap, only a raster operation
+    fill.u32(0x00F00021).u16(0).s16(0).s16(0).s16(8).s16(8).s16(0).s16(0);
+    const struct {
+        const char* name;
+        QByteArray record;
+        QString error;
+    } cases[] = {
+        {"pattern brush", patternBrush(dib(40)), {}},
+        {"stretched block transfer", stretchedBlockTransfer(dib(40)), {}},
+        {"block transfer without a bitmap", record(0x0940, fill.bytes()), {}},
+        {"header size 0 (the library loops without end)", patternBrush(dib(0)), invalid},
+        {"header size 0 in a block transfer", stretchedBlockTransfer(dib(0)), invalid},
+        {"header size of no known kind", patternBrush(dib(41)), invalid},
+        {"header larger than its record", patternBrush(dib(124).left(60)), invalid},
+        {"header cut short", patternBrush(dib(40).left(10)), invalid},
+        {"no width", patternBrush(dib(40, 0)), invalid},
+        {"no height", patternBrush(dib(40, 8, 1, 0)), invalid},
+        {"width beyond any picture", patternBrush(dib(40, 0x40000000)), invalid},
+        {"3 bits a pixel", patternBrush(dib(40, 8, 3)), invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadError(u"p.wmf"_s, wmfWith(c.record)), c.error);
+    }
+}
+
+TEST_F(HostilePictures, MetafileLargestRecordFieldIsNotTrusted) {
+    if (!CanCapAddressSpace)
+        GTEST_SKIP() << "the address space cannot be capped here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The library reserves twice the claimed size: 2.2 GB, here capped at 512 MB.
+    const QString path = write(u"p.wmf"_s, wmfWith(patternBrush(dib(40)), 0x42000000));
+    EXPECT_EXIT(loadUnderCapThenExit(path, 512), ::testing::ExitedWithCode(0), "");
+}
+
+// ---- Icons holding PNG pictures --------------------------------------------------------
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A chunk whose length field gives `claimedLength`, or the length of `data` when negative.
+QByteArray pngChunk(const char* type, const QByteArray& data, qint64 claimedLength = -1) {
+    char length[4], crc[4];
+    qToBigEndian(quint32(claimedLength < 0 ? data.size() : claimedLength), length);
+    const QByteArray body = QByteArray(type, 4) + data;
+    qToBigEndian(crc32(body), crc);
+    return QByteArray(length, 4) + body + QByteArray(crc, 4);
+}
+
+// A 1 x 1 PNG whose text chunk, right after its header, claims `textLength` bytes.
+QByteArray pngWithText(quint32 textLength) {
+    char header[13];
+    qToBigEndian(quint32(1), header);
+    qToBigEndian(quint32(1), header + 4);
+    const char rest[] = {8, 6, 0, 0, 0}; // 8 bits, RGBA, standard methods, not interlaced
+    std::memcpy(header + 8, rest, 5);
+    const QByteArray text("Comment\0hostile", 15);
+    const QByteArray row("\0\x10\x20\x30\xFF", 5); // no filter, one RGBA pixel
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", QByteArray(header, 13)) +
+           pngChunk("tEXt", text, textLength) + pngChunk("IDAT", qCompress(row).mid(4)) +
+           pngChunk("IEND", {});
+}
+
+QByteArray iconHolding(const QByteArray& entry) {
+    samples::Records ico;
+    ico.u16(0).u16(1).u16(1);                       // an icon directory of one entry
+    ico.u16(0x0101).u16(0).u16(1).u16(32);          // 1 x 1, planes, bits
+    ico.u32(quint32(entry.size())).u32(6 + 16 * 1); // its size and offset
+    return ico.bytes() + entry;
+}
+
+TEST_F(HostilePictures, IconPngChunkClaimingGigabytesIsRefusedBeforeAnyIsReserved) {
+    // A text chunk of 0x74000025 bytes in a file of a few hundred: libpng reserved and
+    // cleared 1.9 GB before it found the chunk cut short.
+    const QByteArray hostile = iconHolding(pngWithText(0x74000025));
+    QString error;
+    const qint64 growth = peakGrowthMb([&] { error = loadError(u"p.ico"_s, hostile); });
+    EXPECT_EQ(error, u"Icon image is not valid"_s);
+    if (growth >= 0) {
+        EXPECT_LT(growth, 64) << "MB more resident memory at the peak";
+    }
+    EXPECT_EQ(loadError(u"p.ico"_s, iconHolding(pngWithText(15))), QString())
+        << "a PNG entry whose chunks fit loads";
+}
+
+// ---- Bitmaps whose pixels go past their palette ----------------------------------------
+
+// An 8-bit 4 x 1 BMP with a palette of two colours and the pixels 0, 1, 200 and 255.
+QByteArray bmpPastItsPalette() {
+    samples::Records bmp;
+    bmp.u16(0x4D42).u32(14 + 40 + 8 + 4).u32(0).u32(14 + 40 + 8);
+    bmp.u32(40).s32(4).s32(1).u16(1).u16(8).u32(0).u32(4).u32(3780).u32(3780).u32(2).u32(0);
+    bmp.u32(0x00FF0000).u32(0x0000FF00); // red, green
+    bmp.bytes().append("\x00\x01\xC8\xFF", 4);
+    return bmp.bytes();
+}
+
+TEST_F(HostilePictures, BitmapPixelsPastThePaletteAreDrawnBlack) {
+    const QString path = write(u"p.bmp"_s, bmpPastItsPalette());
+    const QImage button = TPicture::readBitmap(path);
+    const TPicture panel = TPicture::fromFile(path);
+    for (const QImage& image : {button, panel.toImage()}) {
+        ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+        // The painter looks up every pixel value in the colour table.
+        EXPECT_EQ(image.colorCount(), 256);
+    }
+    QImage canvas(8, 2, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    panel.draw(painter, canvas.rect(), false);
+    painter.end();
+    const std::set<QRgb> palette = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 0)};
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            EXPECT_TRUE(palette.count(canvas.pixel(x, y))) << x << ", " << y;
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(7, 0), qRgb(0, 0, 0));
+}
+
+// ---- GIFs that must survive a save ---------------------------------------------------
+
+TEST_F(HostilePictures, GifWithAnUnlabelledExtensionSavesAsAGifThatLoads) {
+    samples::GifFrame frame{0, 0, 2, 2, {0, 1, 1, 0}, {}, -1, false};
+    QByteArray bytes = samples::gif(2, 2, {Qt::red, Qt::blue}, {frame});
+    // Right after the global palette: an extension labelled 0, with one data block.
+    bytes.insert(13 + 6, QByteArray("\x21\x00\x02xy\x00", 6));
+    const TPicture picture = TPicture::fromFile(write(u"p.gif"_s, bytes));
+    const QString saved = dir.filePath(u"saved.gif"_s);
+    picture.saveToFile(saved);
+    const TPicture again = TPicture::fromFile(saved);
+    EXPECT_EQ(again.toImage(), picture.toImage());
+}
+
+} // namespace
