@@ -1,8 +1,249 @@
 #include "catalogue/Skn.h"
 
+#include "platform/Cursors.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "platform/Modal.h"
+#include "platform/WidgetFont.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
 #include "shell/Main.h"
+#include "skin/Functions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <algorithm>
+
+const QString SkinDownloadHost = QStringLiteral("https://zelvora4.example.org");
+const QString SkinDownloadPath = QStringLiteral("/Soft/ScreenShots/ZV4skins.htm");
+
+namespace {
+
+const QString SkinExtension = QStringLiteral(".zvs");
+constexpr int FileNameRole = Qt::UserRole;
+
+// The characters a mailto address or header value may carry as they are.
+const QByteArray MailtoKeep = QByteArrayLiteral("!$'()*+,;:@");
+
+QString percentEncoded(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, MailtoKeep));
+}
+
+// Every row of the list is 13 pixels high.
+class TFixedRowHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+    }
+};
+
+// The skin files (and folders) of `folder` whose names end in ".zvs" in any letter case,
+// as the game's own system matches "*.zvs", each with its skin name: the file name without
+// the extension. Sorted by skin name, alphabetically without regard to letter case.
+struct TSkinEntry {
+    QString name;
+    QString fileName;
+};
+
+std::vector<TSkinEntry> skinEntries(const QString& folder) {
+    const QStringList files = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::vector<TSkinEntry> entries;
+    entries.reserve(files.size());
+    for (const QString& file : files) {
+        // ".zvs" alone would give an entry without a name.
+        if (file.size() > SkinExtension.size() && file.endsWith(SkinExtension, Qt::CaseInsensitive))
+            entries.push_back({file.chopped(SkinExtension.size()), file});
+    }
+    std::sort(entries.begin(), entries.end(), [](const TSkinEntry& a, const TSkinEntry& b) {
+        const int order = a.name.compare(b.name, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.fileName < b.fileName;
+    });
+    return entries;
+}
+
+} // namespace
+
+QString skinMailLink(const QString& address, const QString& subject) {
+    return QStringLiteral("mailto:") + percentEncoded(address) + QStringLiteral("?subject=") +
+           percentEncoded(subject);
+}
 
 TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) {
     setObjectName(QStringLiteral("ChSkin"));
     setWindowTitle(QStringLiteral("Выбор скина"));
+    setupFixedDialog(this, {401, 281});
+
+    const auto label = [this](const char* name, const QString& text, QPoint place) {
+        auto* l = new TLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->move(place);
+        return l;
+    };
+    Label6 = label("Label6", QStringLiteral("Установленные скины:"), {16, 8});
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 24, 145, 233);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new TFixedRowHeight(ListBox1));
+
+    Label1 = label("Label1", QStringLiteral("Автор:"), {168, 8});
+    Label2 = label("Label2", QString(), {160, 24});
+    Label2->setTextFormat(Qt::PlainText);
+    setFontColor(Label2, clBlack);
+    Label3 = label("Label3", QStringLiteral("E-mail:"), {168, 48});
+    Label4 = new TLinkLabel(QString(), QStringLiteral("Написать письмо автору скина."), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->move(160, 64);
+    Label5 = label("Label5", QStringLiteral("Комментарий:"), {168, 88});
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(160, 104, 233, 89);
+    Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Button2 = makeButton("Button2", QStringLiteral("Выбрать"),
+                         QStringLiteral("Применить выбранный скин."), {168, 200, 105, 25});
+    Button1 =
+        makeButton("Button1", QStringLiteral("Загрузить еще..."),
+                   QStringLiteral("Загрузить с сайта игры новые скины."), {280, 200, 105, 25});
+    Button3 = makeButton("Button3", QStringLiteral("Закрыть"), QString(), {224, 232, 105, 25});
+    Label7 = label("Label7",
+                   QStringLiteral("Лучше всего технология скинов работает под Windows XP и выше."),
+                   {31, 264});
+
+    setTabOrder(ListBox1, Button2);
+    setTabOrder(Button2, Button1);
+    setTabOrder(Button1, Button3);
+    setTabOrder(Button3, Memo1);
+
+    SearchExecute = new QAction(QStringLiteral("Поиск скинов в каталоге игры."), this);
+    SearchExecute->setObjectName(QStringLiteral("SearchExecute"));
+    addAction(SearchExecute);
+
+    connect(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
+    connect(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
+    connect(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
+    setKeyPreview(this, [this](QObject* receiver, QKeyEvent* event) {
+        if (FormKeyDown(event))
+            return true;
+        if (receiver == ListBox1)
+            return ListBox1KeyDown(event);
+        // A focused button takes Enter as a press, as buttons do on Windows.
+        auto* button = qobject_cast<QPushButton*>(receiver);
+        if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+        return false;
+    });
+}
+
+QPushButton* TChSkin::makeButton(const char* name, const QString& text, const QString& hint,
+                                 QRect place) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setToolTip(hint);
+    // No default button: Enter and Esc follow the dialog's own key rules.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    setControlCursor(button, crHandPoint);
+    return button;
+}
+
+void TChSkin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(*this);
+    // Once per opening: the activation that follows one of the dialog's own message boxes
+    // must not select the first entry again.
+    FormActivate();
+}
+
+void TChSkin::FormActivate() {
+    SearchExecute->trigger();
+}
+
+void TChSkin::SearchExecuteExecute() {
+    const QString folder = resolvePath(m_mainForm->GameDir + QStringLiteral("\\Skins"));
+    const std::vector<TSkinEntry> entries = skinEntries(folder);
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clear();
+        for (const TSkinEntry& entry : entries) {
+            auto* item = new QListWidgetItem(entry.name);
+            item->setData(FileNameRole, entry.fileName);
+            ListBox1->addItem(item);
+        }
+        ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
+    }
+    ListBox1Click();
+}
+
+QString TChSkin::selectedSkinFile() const {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (!item)
+        return {};
+    return m_mainForm->GameDir + QStringLiteral("\\Skins\\") + item->data(FileNameRole).toString();
+}
+
+void TChSkin::ListBox1Click() {
+    const QString file = selectedSkinFile();
+    // No entry, a vanished file or a folder all read as a file without the section.
+    const TIniText skin = file.isEmpty() ? TIniText({}) : TIniText::readFile(file);
+    const QString section = QStringLiteral("About");
+    Label2->setText(skin.ReadString(section, QStringLiteral("Author"), {}));
+    Label4->setText(skin.ReadString(section, QStringLiteral("Mail"), {}));
+    Memo1->clear();
+    Memo1->appendPlainText(skin.ReadString(section, QStringLiteral("Comment"), {}));
+}
+
+void TChSkin::Button2Click() {
+    const QString file = selectedSkinFile();
+    if (!file.isEmpty())
+        LoadSkin(*m_mainForm, file);
+}
+
+void TChSkin::Label4Click() {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    if (item)
+        Modal().shellOpen(this, skinMailLink(Label4->text(), item->text()), {});
+}
+
+void TChSkin::Button1Click() {
+    Modal().shellOpen(this, SkinDownloadHost + SkinDownloadPath, {});
+}
+
+void TChSkin::Button3Click() {
+    close();
+}
+
+bool TChSkin::ListBox1KeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    Button2Click();
+    return true;
+}
+
+bool TChSkin::FormKeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    Button3Click();
+    return true;
 }

@@ -1,6 +1,10 @@
 #include "platform/Label.h"
 
+#include "platform/Cursors.h"
+#include "platform/WidgetFont.h"
+
 #include <QEvent>
+#include <QMouseEvent>
 
 TLabel::TLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     adjustSize();
@@ -15,4 +19,30 @@ void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         adjustSize();
+}
+
+TLinkLabel::TLinkLabel(const QString& text, const QString& hint, QWidget* parent)
+    : TLabel(text, parent) {
+    // Plain text: an address read from a skin file must not be taken for markup.
+    setTextFormat(Qt::PlainText);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    setFontColor(this, clBlue);
+    setControlCursor(this, crHandPoint);
+    setToolTip(hint);
+}
+
+void TLinkLabel::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    TLabel::mousePressEvent(event);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    TLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
 }

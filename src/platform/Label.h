@@ -13,3 +13,21 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
 };
+
+// A label used as a link: blue, underlined, with the hand pointer and a tooltip. A click is
+// a press and a release of the left button on the label.
+class TLinkLabel : public TLabel {
+    Q_OBJECT
+public:
+    TLinkLabel(const QString& text, const QString& hint, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};

@@ -2,14 +2,13 @@
 
 #include "catalogue/Skn.h"
 #include "platform/Application.h"
+#include "platform/Forms.h"
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
 #include "shell/About.h"
 #include "shell/Main.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 TGameFolderCheck CheckGameFolder() {
     if (!QFileInfo(resolvePath(QStringLiteral("Zelvora4.exe"))).isFile())
@@ -33,11 +32,7 @@ TWindows CreateWindows() {
 namespace {
 void showCentred(QWidget& window) {
     window.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    centreOnScreen(window);
     window.show();
 }
 } // namespace
