@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds Tessarin and runs every test:
-# once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; in
+# between it checks the installed files and the Debian package and drives the real window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -14,6 +15,12 @@ echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== install rules, validators and the Debian package"
+bash "$root/tests/system/package.sh" "$root/build"
+
+echo "== the editor on a real X display"
+bash "$root/tests/system/real_window.sh" "$root/build"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON \
