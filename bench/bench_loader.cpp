@@ -10,6 +10,7 @@
 #include "skin/Functions.h"
 
 #include <QDir>
+#include <QFile>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -62,6 +63,31 @@ void BM_ReadOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOneKey)->Unit(benchmark::kMicrosecond);
 
+// A key looked up in the demo skin's text, and in the same text after a million short
+// lines: the text is indexed once, so both cost alike.
+QByteArray demoSkinText(int linesBefore) {
+    QFile file(resolvePath(skinsPath() + QStringLiteral("Keramik.zvs")));
+    file.open(QIODevice::ReadOnly);
+    return QByteArray("x\n").repeated(linesBefore) + file.readAll();
+}
+
+void lookUpKey(benchmark::State& state, const QByteArray& text) {
+    const TIniText ini(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ini.ReadInteger(QStringLiteral("Position"), QStringLiteral("VersionTop"), 0));
+}
+
+void BM_LookUpKey(benchmark::State& state) {
+    lookUpKey(state, demoSkinText(0));
+}
+BENCHMARK(BM_LookUpKey);
+
+void BM_LookUpKeyAfterManyLines(benchmark::State& state) {
+    lookUpKey(state, demoSkinText(1 << 20));
+}
+BENCHMARK(BM_LookUpKeyAfterManyLines);
+
 void BM_LoadSkin(benchmark::State& state) {
     TMainForm form(nullptr, false);
     form.GameDir = QDir::toNativeSeparators(gameDir->path());
@@ -86,8 +112,8 @@ int main(int argc, char** argv) {
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_LoadSkin", "BM_DecodeSkinPictures"}});
+    TRatioReporter reporter(std::map<std::string, std::string>{
+        {"BM_LoadSkin", "BM_DecodeSkinPictures"}, {"BM_LookUpKeyAfterManyLines", "BM_LookUpKey"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -6,9 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <ostream>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +229,51 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A device, a pipe or a huge file given a skin file's name would never end, never answer,
+// or take the memory: each is refused at once, and a write to it changes nothing.
+TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make; // false: this system cannot make it
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"link to an endless device",
+         [](const QString& p) { return QFile::link(u"/dev/zero"_s, p); }, u"Not a regular file"_s},
+#ifdef Q_OS_UNIX
+        {"pipe without a writer",
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         u"Not a regular file"_s},
+#endif
+        {"file beyond any INI file",
+         [](const QString& p) {
+             QFile file(p);
+             return file.open(QIODevice::WriteOnly) && file.resize(MaxIniFileBytes + 1);
+         },
+         u"The file is too large (%1 bytes)"_s.arg(MaxIniFileBytes + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(u"hostile.ini"_s);
+        QFile::remove(file);
+        if (!c.make(file)) {
+            std::cout << "skipped: " << c.what << "\n";
+            continue;
+        }
+        const qint64 before = QFileInfo(file).size();
+        const QString expected =
+            u"Cannot open file \"%1\". "_s.arg(QDir::toNativeSeparators(file)) + c.reason;
+        try {
+            TIniText::readFile(file);
+            ADD_FAILURE() << "read";
+        } catch (const TError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+        EXPECT_THROW(TIniFile(file).WriteString(u"O"_s, u"K"_s, u"v"_s), TError);
+        EXPECT_EQ(QFileInfo(file).size(), before);
+    }
 }
 
 const QByteArray OldConfig = "; keep\r\n[Options]\r\nSkin=Old.zvs\r\n";

@@ -16,6 +16,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -152,30 +153,11 @@ QList<Line<QStringView>> splitLines(QStringView text) {
     return lines;
 }
 
-// The value of the first `key` in the first `section`. Every read parses the file anew, so
-// lines outside the section are only tested for a header, and reading stops as soon as the
-// key is found or the section ends.
-std::optional<QByteArrayView> findValue(QByteArrayView bytes, QByteArrayView section,
-                                        QByteArrayView key) {
-    std::optional<QByteArrayView> value;
-    bool inSection = false;
-    forEachLine(bytes, [&](QByteArrayView lineText, qsizetype, qsizetype) {
-        const QByteArrayView body = trimBlanks(lineText);
-        const bool header = !body.isEmpty() && body.front() == '[';
-        if (!header && !inSection)
-            return true;
-        const Line<QByteArrayView> line = classify(body);
-        if (line.kind == LineKind::Section) {
-            if (inSection)
-                return false;
-            inSection = sameName(line.name, section);
-        } else if (line.kind == LineKind::Key && sameName(line.name, key)) {
-            value = line.value;
-            return false;
-        }
-        return true;
-    });
-    return value;
+QByteArray asciiLowered(QByteArrayView name) {
+    QByteArray lower(name.data(), name.size());
+    for (char& c : lower)
+        c = char(asciiLower(code(c)));
+    return lower;
 }
 
 // Where a key is, or where it would go. Only the first section of a name is searched.
@@ -224,28 +206,59 @@ QString oneLine(QString text) {
     return text;
 }
 
-// Kept to a few system calls: Config.ini and skin files are read often.
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
+    throw TError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+[[noreturn]] void tooLarge(const QString& path, qint64 size) {
+    cannotOpen(path, QStringLiteral("The file is too large (%1 bytes)").arg(size));
+}
+
+// Kept to a few system calls: Config.ini and skin files are read often. A device or a
+// pipe would never end or never answer, and a huge file is no INI file of the game's: both
+// throw. A missing or unreadable file, or a folder, gives nothing.
 std::optional<QByteArray> readBytes(const QString& path) {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe would wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > MaxIniFileBytes) {
+        ::close(fd);
+        if (!S_ISREG(info.st_mode))
+            cannotOpen(path, QStringLiteral("Not a regular file"));
+        tooLarge(path, info.st_size);
+    }
     QByteArray bytes;
     char buffer[16384];
     ssize_t got = 0;
     // Read to the end: a write replaces the file with what was read plus its key, so a
-    // short read must never be taken for the end.
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+    // short read must never be taken for the end. A file still growing stops at the cap.
+    while (((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) &&
+           bytes.size() <= MaxIniFileBytes)
         if (got > 0)
             bytes.append(buffer, got);
     ::close(fd);
     if (got < 0)
         return std::nullopt;
+    if (bytes.size() > MaxIniFileBytes)
+        tooLarge(path, bytes.size());
     return bytes;
 #else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        cannotOpen(path, QStringLiteral("Not a regular file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || info.isDir())
         return std::nullopt;
+    if (file.size() > MaxIniFileBytes)
+        tooLarge(path, file.size());
     return file.readAll();
 #endif
 }
@@ -300,12 +313,33 @@ TIniText TIniText::readFile(const QString& fileName) {
     return TIniText(read.value_or(QByteArray()));
 }
 
+TIniText::TIniText(QByteArray bytes) : m_bytes(std::move(bytes)) {
+    // Lines before the first section, and the lines of a section met before, are read by
+    // no lookup.
+    QHash<QByteArray, Span>* section = nullptr;
+    const QByteArrayView text(m_bytes);
+    forEachLine(text, [&](QByteArrayView lineText, qsizetype, qsizetype) {
+        const Line<QByteArrayView> line = classify(lineText);
+        if (line.kind == LineKind::Section) {
+            const QByteArray name = asciiLowered(line.name);
+            section = m_index.contains(name) ? nullptr : &m_index[name];
+        } else if (line.kind == LineKind::Key && section) {
+            const QByteArray name = asciiLowered(line.name);
+            if (!section->contains(name))
+                section->insert(name, {line.value.data() - text.data(), line.value.size()});
+        }
+        return true;
+    });
+}
+
 QString TIniText::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const std::optional<QByteArrayView> value =
-        findValue(m_bytes, toCp1251(section), toCp1251(key));
-    if (!value)
+    const auto keys = m_index.constFind(asciiLowered(toCp1251(section)));
+    if (keys == m_index.cend())
         return def;
-    const QByteArrayView text = unquote(*value);
+    const auto value = keys->constFind(asciiLowered(toCp1251(key)));
+    if (value == keys->cend())
+        return def;
+    const QByteArrayView text = unquote(QByteArrayView(m_bytes).sliced(value->begin, value->size));
     return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
 }
 
@@ -319,7 +353,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (QFileInfo::exists(path)) {
         // A file that is there but cannot be read must not be replaced by one holding only
         // this key.
-        const std::optional<QByteArray> old = readBytes(path);
+        std::optional<QByteArray> old;
+        try {
+            old = readBytes(path);
+        } catch (const TError&) {
+            throwWriteError(path);
+        }
         if (!old)
             throwWriteError(path);
         text = fromCp1251(*old);

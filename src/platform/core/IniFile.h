@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 // Integer and flag reads on top of a class's ReadString.
@@ -42,17 +43,29 @@ private:
 // reads a skin through one of these: its many keys then come from one consistent version of
 // the file, even if another program saves the skin while it loads, and the file is opened
 // once instead of once per key.
+// The text is indexed once, so that a lookup costs the same however long the file is.
 class TIniText : public TIniReads<TIniText> {
 public:
-    explicit TIniText(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    // The file as it is now; a missing or unreadable file reads as an empty one.
+    explicit TIniText(QByteArray bytes);
+    // The file as it is now; a missing or unreadable file reads as an empty one. Anything
+    // but a regular file (a device, a pipe), or a file far larger than any INI file of the
+    // game, throws TError "Cannot open file "%s". %s".
     static TIniText readFile(const QString& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
 
 private:
+    struct Span {
+        qsizetype begin = 0;
+        qsizetype size = 0;
+    };
     QByteArray m_bytes;
+    // Names in ASCII lower case; of each section the first, of each key in it the first.
+    QHash<QByteArray, QHash<QByteArray, Span>> m_index;
 };
+
+// Skin files and Config.ini hold a few kilobytes; this is far beyond any the game writes.
+constexpr qint64 MaxIniFileBytes = qint64(4) * 1024 * 1024;
 
 int parseIniInteger(const QString& text, int def);
 
