@@ -2,13 +2,16 @@
 
 #include "platform/core/Picture.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +87,26 @@ void addPicturePreview(QFileDialog& dialog) {
                      });
 }
 
+// The font chooser offers face, style and size only: no underline or strike-out.
+void hideFontEffects(QFontDialog& dialog) {
+    const auto boxes = dialog.findChildren<QGroupBox*>();
+    for (QGroupBox* box : boxes)
+        if (box->findChild<QCheckBox*>())
+            box->hide();
+}
+
+// The installed face that shows for `face`, spelled as the font database spells it.
+QString installedStandIn(const QString& face) {
+    const QStringList families = QFontDatabase::families();
+    QStringList candidates = QFont::substitutes(face);
+    candidates.prepend(face);
+    for (const QString& candidate : std::as_const(candidates))
+        for (const QString& family : families)
+            if (family.compare(candidate, Qt::CaseInsensitive) == 0)
+                return family;
+    return face;
+}
+
 class TQtModal : public TModalSeam {
 public:
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -130,10 +153,22 @@ public:
     }
 
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial.font, owner);
-        if (!ok)
+        // A Windows face that is not installed here is shown as its stand-in and keeps its
+        // own name while the stand-in stays chosen, so that skins go on naming it.
+        const QString face = initial.font.family();
+        const QString standIn = installedStandIn(face);
+        QFont shown = initial.font;
+        shown.setFamily(standIn);
+        QFontDialog dialog(shown, owner);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        hideFontEffects(dialog);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
+        const QFont chosen = dialog.selectedFont();
+        QFont font(chosen.family() == standIn ? face : chosen.family());
+        font.setPointSize(qMax(1, qRound(chosen.pointSizeF())));
+        font.setWeight(chosen.weight());
+        font.setItalic(chosen.italic());
         return TFontChoice{font, initial.color};
     }
 

@@ -59,3 +59,11 @@ void setFontColor(QWidget* widget, TColor color) {
     widget->setPalette(palette);
     widget->setProperty(ColorProperty, color);
 }
+
+void setFontStyle(QWidget* widget, QFont::Weight weight, bool italic) {
+    QFont font = widget->font();
+    font.setStyleName({});
+    font.setWeight(weight);
+    font.setItalic(italic);
+    widget->setFont(font);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 
+#include <QFont>
 #include <QString>
 
 class QWidget;
@@ -21,3 +22,5 @@ void setWidgetFont(QWidget* widget, const TFontSpec& font);
 void setFontName(QWidget* widget, const QString& name);
 void setFontSize(QWidget* widget, int points);
 void setFontColor(QWidget* widget, TColor color);
+// The style is shown on screen only; skins never store it.
+void setFontStyle(QWidget* widget, QFont::Weight weight, bool italic);

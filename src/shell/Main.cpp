@@ -23,6 +23,8 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate)
     buildButtons();
     buildMainMenu();
     buildPictureMenu();
+    buildTextMenu();
+    buildSizeHints();
     if (runFormCreate)
         runReported([this] { FormCreate(); });
 }

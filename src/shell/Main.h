@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Modal.h"
 #include "platform/core/Color.h"
 #include "platform/core/IniFile.h"
 
@@ -68,6 +69,17 @@ public:
     void N14Click(); // transparency
     QWidget* ContextElement = nullptr;
 
+    // Text menu commands, acting on ContextTextElement (a caption text or this window).
+    void UsernameLabelContextPopup(QWidget* element);
+    void N15Click(); // font
+    void N16Click(); // colour
+    QWidget* ContextTextElement = nullptr;
+
+    // Allowed-size hints: a pointer move over a panel picture sets the window's hint text,
+    // which the panel pictures show as their tooltip.
+    void Image1MouseMove(TImage* picture);
+    QString Hint;
+
     // Writes one element's picture into `folder` as key + extension; returns the extension.
     QString SaveElementPicture(QWidget* control, const QString& folder, const QString& key);
 
@@ -104,11 +116,16 @@ private:
     void buildButtons();
     void buildMainMenu();
     void buildPictureMenu();
+    void buildTextMenu();
+    void buildSizeHints();
 
     QWidget* m_client = nullptr;
     TColor m_color = clBtnFace;
     TChSkin* m_chooser = nullptr;
     TAbt* m_about = nullptr;
+    // The font and colour choosers start from the last confirmed choice.
+    TFontChoice m_fontDialog{QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText};
+    TColor m_colorDialog = clBlack;
 };
 
 // The hand pointer drawn by this program, installed in place of the stock one.

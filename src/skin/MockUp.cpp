@@ -6,6 +6,7 @@
 #include "platform/Label.h"
 #include "platform/WidgetFont.h"
 #include "shell/Main.h"
+#include "skin/PanelPicture.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>
@@ -163,7 +164,7 @@ void TMainForm::buildPanel(int index) {
     // The picture fills the client area of the group box, under the sample rows.
     auto* picture = new TImage(box);
     picture->setObjectName(qs(panel.image));
-    picture->setGeometry(2, 15, panel.place.width() - 4, panel.place.height() - 17);
+    fillGroupBoxClientArea(box, picture);
     setControlCursor(picture, crHandPoint);
     Image.at(size_t(numberOf(panel.image, "Image"))) = picture;
 

@@ -31,7 +31,8 @@ std::optional<QString> TScriptedModal::openPicture(QWidget*, const QString& titl
 }
 
 std::optional<TFontChoice> TScriptedModal::chooseFont(QWidget*, const TFontChoice& initial) {
-    m_calls.push_back({QStringLiteral("font"), initial.font.family(), {}, {}, {}, {}});
+    m_calls.push_back(
+        {QStringLiteral("font"), initial.font.family(), {}, {}, {}, initial.font.toString()});
     return next<std::optional<TFontChoice>>(std::nullopt);
 }
 

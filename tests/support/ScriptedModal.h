@@ -17,7 +17,9 @@ public:
         QString caption;
         TMsgIcon icon = TMsgIcon::None;
         TMsgButtons buttons = TMsgButtons::Ok;
-        QString extra; // preset value, filter, working folder, dialog objectName
+        // preset value, filter, working folder, dialog objectName, the starting font
+        // (QFont::toString) of a font chooser
+        QString extra;
     };
     using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
                                 std::optional<TColor>>;

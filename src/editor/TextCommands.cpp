@@ -1,0 +1,91 @@
+// The text menu of the caption texts and of the window: fonts and colours.
+#include "platform/Modal.h"
+#include "platform/WidgetFont.h"
+#include "shell/Main.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+const QString StyleWarning =
+    QStringLiteral("Игра неподдерживает различные начертания шрифтов. При сохранении скина все "
+                   "шрифты будут сохранены с обычным начертанием!");
+
+bool hasStyle(const QFont& font) {
+    return font.weight() != QFont::Normal || font.italic();
+}
+
+// Face, size and colour as a skin sees them; the style is applied on its own.
+TFontSpec specOf(const TFontChoice& choice) {
+    const QFont& font = choice.font;
+    const int points = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    return {font.family(), points, choice.color};
+}
+
+} // namespace
+
+void TMainForm::buildTextMenu() {
+    TextPopup = new QMenu(this);
+    TextPopup->setObjectName(QStringLiteral("TextPopup"));
+    QAction* font = TextPopup->addAction(QStringLiteral("Шри&фт..."));
+    QAction* color = TextPopup->addAction(QStringLiteral("Ц&вет..."));
+    font->setObjectName(QStringLiteral("N15"));
+    color->setObjectName(QStringLiteral("N16"));
+    connect(font, &QAction::triggered, this, &TMainForm::N15Click);
+    connect(color, &QAction::triggered, this, &TMainForm::N16Click);
+    N.insert(QStringLiteral("N15"), font);
+    N.insert(QStringLiteral("N16"), color);
+
+    // The client area stands for the window: right-clicks on the background, the panels'
+    // titles and frames and the sample rows carry no menu of their own and reach it.
+    const auto offer = [this](QWidget* source, QWidget* target) {
+        source->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(source, &QWidget::customContextMenuRequested, this,
+                [this, source, target](QPoint at) {
+                    UsernameLabelContextPopup(target);
+                    TextPopup->popup(source->mapToGlobal(at));
+                });
+    };
+    offer(UsernameLabel, UsernameLabel);
+    offer(DateLabel, DateLabel);
+    offer(Label45, Label45);
+    offer(m_client, this);
+}
+
+void TMainForm::UsernameLabelContextPopup(QWidget* element) {
+    ContextTextElement = element;
+}
+
+void TMainForm::N15Click() {
+    const std::optional<TFontChoice> chosen = Modal().chooseFont(this, m_fontDialog);
+    if (!chosen)
+        return;
+    m_fontDialog = *chosen;
+    const QFont& font = m_fontDialog.font;
+    if (hasStyle(font))
+        Modal().messageBox(this, StyleWarning, QStringLiteral("Внимание!"), TMsgIcon::Warning,
+                           TMsgButtons::Ok);
+    const TFontSpec spec = specOf(m_fontDialog);
+    if (auto* label = qobject_cast<QLabel*>(ContextTextElement)) {
+        setWidgetFont(label, spec);
+        setFontStyle(label, QFont::Normal, false);
+    } else if (ContextTextElement == this) {
+        for (size_t i = 1; i < GroupBox.size(); ++i) {
+            setWidgetFont(GroupBox[i], spec);
+            setFontStyle(GroupBox[i], font.weight(), font.italic());
+        }
+    }
+}
+
+void TMainForm::N16Click() {
+    const std::optional<TColor> chosen = Modal().chooseColor(this, m_colorDialog);
+    if (!chosen)
+        return;
+    m_colorDialog = *chosen;
+    if (auto* label = qobject_cast<QLabel*>(ContextTextElement))
+        setFontColor(label, m_colorDialog);
+    else if (ContextTextElement == this)
+        setColor(m_colorDialog);
+}

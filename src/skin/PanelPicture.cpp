@@ -1,0 +1,50 @@
+#include "skin/PanelPicture.h"
+
+#include "platform/core/Fonts.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+
+namespace {
+
+constexpr int Frame = 2;
+// The title line of the design font leaves the picture 15 pixels down from the top edge.
+constexpr int DesignTop = 15;
+
+int titleLineTop(const QFont& font) {
+    QFont design = font;
+    design.setPixelSize(pointsToPixels(8));
+    design.setFamily(QStringLiteral("MS Sans Serif"));
+    design.setWeight(QFont::Normal);
+    design.setItalic(false);
+    return DesignTop + QFontMetrics(font).height() - QFontMetrics(design).height();
+}
+
+void fit(QGroupBox* box, QWidget* picture) {
+    const int top = titleLineTop(box->font());
+    picture->setGeometry(Frame, top, qMax(0, box->width() - 2 * Frame),
+                         qMax(0, box->height() - top - Frame));
+}
+
+class TPictureFit : public QObject {
+public:
+    TPictureFit(QGroupBox* box, QWidget* picture) : QObject(box), m_box(box), m_picture(picture) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            fit(m_box, m_picture);
+        return false;
+    }
+
+private:
+    QGroupBox* m_box;
+    QWidget* m_picture;
+};
+
+} // namespace
+
+void fillGroupBoxClientArea(QGroupBox* box, QWidget* picture) {
+    fit(box, picture);
+    box->installEventFilter(new TPictureFit(box, picture));
+}

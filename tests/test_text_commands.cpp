@@ -1,0 +1,379 @@
+// The text menu: where a right-click opens it, and the font and colour commands.
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "platform/WidgetFont.h"
+#include "platform/core/Fonts.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+#include "support/GameFolder.h"
+#include "support/ScriptedModal.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString StyleWarning =
+    QStringLiteral("Игра неподдерживает различные начертания шрифтов. При сохранении скина все "
+                   "шрифты будут сохранены с обычным начертанием!");
+constexpr TColor Red = 0x0000FF;
+
+QFont font(const QString& family, int points, QFont::Weight weight = QFont::Normal,
+           bool italic = false) {
+    return QFont(family, points, weight, italic);
+}
+
+TFontChoice choice(const QFont& f) {
+    return {f, clWindowText};
+}
+
+// The first sample row (caption text) of a panel.
+QLabel* sampleRow(QGroupBox* box) {
+    for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->x() == 8)
+            return label;
+    return nullptr;
+}
+
+class TextCommands : public ::testing::Test {
+protected:
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+
+    std::vector<TScriptedModal::Call> callsOf(const char* kind) {
+        std::vector<TScriptedModal::Call> result;
+        for (const auto& c : modal->calls())
+            if (c.kind == QLatin1String(kind))
+                result.push_back(c);
+        return result;
+    }
+    void chooseFontFor(QWidget* target, const QFont& f) {
+        form.UsernameLabelContextPopup(target);
+        modal->answer(std::optional<TFontChoice>(choice(f)));
+        form.N.value(QStringLiteral("N15"))->trigger();
+    }
+    void chooseColorFor(QWidget* target, TColor c) {
+        form.UsernameLabelContextPopup(target);
+        modal->answer(std::optional<TColor>(c));
+        form.N.value(QStringLiteral("N16"))->trigger();
+    }
+};
+
+TEST_F(TextCommands, MenuHasFontAndColourAlwaysEnabled) {
+    const QList<QAction*> items = form.TextPopup->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("N15"));
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Шри&фт..."));
+    EXPECT_EQ(items[1]->objectName(), QStringLiteral("N16"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Ц&вет..."));
+    for (QAction* item : items) {
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_TRUE(item->shortcut().isEmpty());
+    }
+}
+
+// Right-clicks through the shown window, as the user makes them.
+TEST_F(TextCommands, RightClickChoosesTheMenuAndItsTarget) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> widget;
+        std::function<QPoint(QWidget*)> at; // in the widget
+        QWidget* textTarget;                // nullptr: the picture menu opens
+    };
+    const auto centre = [](QWidget* w) { return w->rect().center(); };
+    const auto client = form.clientArea();
+    const std::vector<Case> cases = {
+        {"user name", [&] { return form.UsernameLabel; }, centre, form.UsernameLabel},
+        {"date", [&] { return form.DateLabel; }, centre, form.DateLabel},
+        {"version", [&] { return form.Label45; }, centre, form.Label45},
+        {"background", [&] { return client; }, [](QWidget*) { return QPoint(348, 100); }, &form},
+        {"panel title", [&] { return form.GroupBox[2]; }, [](QWidget*) { return QPoint(40, 5); },
+         &form},
+        {"panel frame", [&] { return form.GroupBox[5]; },
+         [](QWidget* w) { return QPoint(w->width() - 1, w->height() / 2); }, &form},
+        {"sample row", [&] { return sampleRow(form.GroupBox[2]); }, centre, &form},
+        {"progress bar", [&] { return form.GroupBox[1]->findChild<QProgressBar*>(); }, centre,
+         &form},
+        {"panel picture", [&] { return form.Image[1]; },
+         [](QWidget* w) { return QPoint(w->width() - 3, w->height() - 3); }, nullptr},
+        {"button", [&] { return form.BmpButton[1]; }, centre, nullptr},
+        {"taskbar", [&] { return form.Image[4]; }, centre, nullptr},
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = c.widget();
+        ASSERT_TRUE(widget);
+        // Each menu leaves the other menu's target as it was.
+        form.ContextElement = form.Image[7];
+        form.ContextTextElement = form.Label45;
+        if (c.textTarget == form.Label45)
+            form.ContextTextElement = nullptr;
+        const QPoint at = widget->mapTo(&form, c.at(widget));
+        ASSERT_EQ(form.childAt(at), widget);
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
+        if (c.textTarget) {
+            EXPECT_TRUE(form.TextPopup->isVisible());
+            EXPECT_FALSE(form.GroupImage->isVisible());
+            EXPECT_EQ(form.ContextTextElement, c.textTarget);
+            EXPECT_EQ(form.ContextElement, form.Image[7]);
+        } else {
+            EXPECT_TRUE(form.GroupImage->isVisible());
+            EXPECT_FALSE(form.TextPopup->isVisible());
+            EXPECT_EQ(form.ContextElement, widget);
+            EXPECT_EQ(form.ContextTextElement, form.Label45);
+        }
+        form.TextPopup->hide();
+        form.GroupImage->hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(TextCommands, FontIsAppliedToTheTarget) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(TMainForm&)> target;
+        QFont chosen;
+        bool warning;
+        std::function<void(TMainForm&)> check;
+    };
+    const QString serif = QStringLiteral("Liberation Serif");
+    const std::vector<Case> cases = {
+        {"bold for the date", [](TMainForm& f) { return f.DateLabel; },
+         font(serif, 12, QFont::Bold), true,
+         [&](TMainForm& f) {
+             const TFontSpec spec = widgetFont(f.DateLabel);
+             EXPECT_EQ(spec.name, serif);
+             EXPECT_EQ(spec.size, 12);
+             EXPECT_EQ(f.DateLabel->font().pixelSize(), 16);
+             EXPECT_EQ(spec.color, clWindowText);
+             EXPECT_EQ(f.DateLabel->font().weight(), QFont::Normal);
+             EXPECT_FALSE(f.DateLabel->font().italic());
+             EXPECT_EQ(f.DateLabel->size(), f.DateLabel->sizeHint());
+             EXPECT_EQ(widgetFont(f.UsernameLabel).name, QStringLiteral("MS Sans Serif"));
+         }},
+        {"regular for the version", [](TMainForm& f) { return f.Label45; }, font(serif, 10), false,
+         [&](TMainForm& f) {
+             EXPECT_EQ(widgetFont(f.Label45).name, serif);
+             EXPECT_EQ(widgetFont(f.Label45).size, 10);
+             EXPECT_EQ(widgetFont(f.Label45).color, clWindowText);
+         }},
+        {"italic for the panels from a sample row",
+         [](TMainForm& f) {
+             // A right-click on a sample row targets the window.
+             return static_cast<QWidget*>(&f);
+         },
+         font(serif, 9, QFont::Normal, true), true,
+         [&](TMainForm& f) {
+             for (size_t i = 1; i < f.GroupBox.size(); ++i) {
+                 SCOPED_TRACE(i);
+                 QGroupBox* box = f.GroupBox[i];
+                 const TFontSpec spec = widgetFont(box);
+                 EXPECT_EQ(spec.name, serif);
+                 EXPECT_EQ(spec.size, 9);
+                 EXPECT_EQ(spec.color, clWindowText); // Photo's black too
+                 EXPECT_TRUE(box->font().italic());
+                 if (QLabel* row = sampleRow(box)) {
+                     EXPECT_TRUE(row->font().italic());
+                     EXPECT_EQ(row->font().family(), serif);
+                     EXPECT_EQ(row->size(), row->sizeHint());
+                 }
+             }
+             // The captions, the window's own font and the buttons keep theirs.
+             EXPECT_EQ(widgetFont(f.UsernameLabel).name, QStringLiteral("MS Sans Serif"));
+             EXPECT_FALSE(f.UsernameLabel->font().italic());
+             EXPECT_EQ(widgetFont(f.DateLabel).color, clBlack);
+             EXPECT_EQ(widgetFont(f.clientArea()).name, QStringLiteral("MS Sans Serif"));
+             EXPECT_FALSE(f.BmpButton[1]->font().italic());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedModalGuard fresh;
+        TMainForm f{nullptr, false};
+        f.UsernameLabelContextPopup(c.target(f));
+        fresh->answer(std::optional<TFontChoice>(choice(c.chosen)));
+        f.N.value(QStringLiteral("N15"))->trigger();
+        const auto& calls = fresh->calls();
+        ASSERT_EQ(calls.size(), c.warning ? 2u : 1u);
+        EXPECT_EQ(calls[0].kind, QStringLiteral("font"));
+        if (c.warning) {
+            EXPECT_EQ(calls[1].kind, QStringLiteral("message"));
+            EXPECT_EQ(calls[1].text, StyleWarning);
+            EXPECT_EQ(calls[1].caption, QStringLiteral("Внимание!"));
+            EXPECT_EQ(calls[1].icon, TMsgIcon::Warning);
+            EXPECT_EQ(calls[1].buttons, TMsgButtons::Ok);
+        }
+        c.check(f);
+    }
+}
+
+TEST_F(TextCommands, FontGivesTheWindowTextColourAndALaterColourStays) {
+    chooseColorFor(form.UsernameLabel, Red);
+    EXPECT_EQ(widgetFont(form.UsernameLabel).color, Red);
+    chooseFontFor(form.UsernameLabel, font(QStringLiteral("Liberation Sans"), 10));
+    EXPECT_EQ(widgetFont(form.UsernameLabel).color, clWindowText);
+    chooseColorFor(form.UsernameLabel, Red);
+    EXPECT_EQ(widgetFont(form.UsernameLabel).color, Red);
+    EXPECT_EQ(widgetFont(form.UsernameLabel).name, QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(TextCommands, ChoosersStartFromTheLastConfirmedChoiceNotTheTarget) {
+    const QFont bold = font(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
+    form.UsernameLabelContextPopup(form.UsernameLabel);
+    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
+    chooseFontFor(form.UsernameLabel, bold);
+    form.UsernameLabelContextPopup(form.DateLabel);
+    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
+    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
+    const auto fonts = callsOf("font");
+    ASSERT_EQ(fonts.size(), 4u);
+    QFont first;
+    ASSERT_TRUE(first.fromString(fonts[0].extra));
+    EXPECT_EQ(first.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(first.pointSize(), 8);
+    EXPECT_EQ(first.weight(), QFont::Normal);
+    EXPECT_EQ(fonts[1].extra, fonts[0].extra) << "a cancelled choice is not remembered";
+    for (size_t i : {2u, 3u}) {
+        QFont shown;
+        ASSERT_TRUE(shown.fromString(fonts[i].extra));
+        EXPECT_EQ(shown.family(), bold.family());
+        EXPECT_EQ(shown.pointSize(), 14);
+        EXPECT_EQ(shown.weight(), QFont::Bold) << "not the regular caption's font";
+    }
+
+    form.UsernameLabelContextPopup(form.Label45);
+    form.N.value(QStringLiteral("N16"))->trigger(); // cancelled
+    chooseColorFor(form.DateLabel, Red);
+    chooseColorFor(&form, 0x00FF00);
+    form.N.value(QStringLiteral("N16"))->trigger(); // cancelled
+    const auto colours = callsOf("color");
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(colours[0].text, QStringLiteral("0"));
+    EXPECT_EQ(colours[1].text, QStringLiteral("0"));
+    EXPECT_EQ(colours[2].text, QString::number(Red));
+    EXPECT_EQ(colours[3].text, QString::number(0x00FF00));
+}
+
+TEST_F(TextCommands, ColourGoesToTheCaptionOrTheWindow) {
+    chooseColorFor(form.DateLabel, Red);
+    EXPECT_EQ(widgetFont(form.DateLabel).color, Red);
+    EXPECT_EQ(form.color(), clBtnFace);
+
+    chooseColorFor(&form, 0x336699);
+    EXPECT_EQ(form.color(), 0x336699);
+    EXPECT_EQ(widgetFont(form.DateLabel).color, Red);
+    EXPECT_EQ(widgetFont(form.UsernameLabel).color, clWindowText);
+    EXPECT_EQ(widgetFont(form.Label45).color, clBlack);
+    EXPECT_EQ(widgetFont(form.GroupBox[2]).color, clWindowText);
+    const QColor shown = colorToQColor(0x336699);
+    EXPECT_EQ(form.GroupBox[2]->palette().color(QPalette::Window), shown);
+    EXPECT_EQ(form.BmpButton[1]->palette().color(QPalette::Button), shown);
+}
+
+TEST_F(TextCommands, CancelChangesNothing) {
+    for (QWidget* target : {static_cast<QWidget*>(form.DateLabel), static_cast<QWidget*>(&form)}) {
+        form.UsernameLabelContextPopup(target);
+        form.N.value(QStringLiteral("N15"))->trigger();
+        form.N.value(QStringLiteral("N16"))->trigger();
+    }
+    ASSERT_EQ(modal->calls().size(), 4u);
+    for (const auto& c : modal->calls())
+        EXPECT_NE(c.kind, QStringLiteral("message"));
+    EXPECT_EQ(form.color(), clBtnFace);
+    EXPECT_EQ(widgetFont(form.DateLabel).name, QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(widgetFont(form.DateLabel).color, clBlack);
+    EXPECT_EQ(widgetFont(form.GroupBox[6]).color, clBlack);
+    EXPECT_EQ(form.GroupBox[2]->font().pixelSize(), 11);
+}
+
+// Skins carry no style: a load sets face, size and colour and keeps what is on screen.
+TEST(TextStyle, ASkinLoadKeepsThePanelsItalic) {
+    TDemoGameFolder folder;
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+    form.GameDir = QDir::toNativeSeparators(folder.path());
+    form.UsernameLabelContextPopup(&form);
+    modal->answer(std::optional<TFontChoice>(
+        choice(font(QStringLiteral("Liberation Serif"), 12, QFont::Normal, true))));
+    form.N.value(QStringLiteral("N15"))->trigger();
+    LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\Sumerki.zvs"));
+    for (size_t i = 1; i < form.GroupBox.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(widgetFont(form.GroupBox[i]).name, QStringLiteral("Arial"));
+        EXPECT_TRUE(form.GroupBox[i]->font().italic());
+        EXPECT_TRUE(sampleRow(form.GroupBox[i]) == nullptr ||
+                    sampleRow(form.GroupBox[i])->font().italic());
+    }
+}
+
+// What a skin names is what shows: the stand-in of a Windows face and any other face are
+// drawn at the pixel height the stored size gives.
+TEST(TextStyle, SkinFontsShowAtTheirStoredPixelHeight) {
+    TDemoGameFolder folder;
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+    form.GameDir = QDir::toNativeSeparators(folder.path());
+    const QStringList installed = QFontDatabase::families();
+    for (const char* skin : {"Keramik.zvs", "Sumerki.zvs"}) {
+        LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\") + QLatin1String(skin));
+        QList<QWidget*> texts = {form.UsernameLabel, form.DateLabel, form.Label45};
+        for (size_t i = 1; i < form.GroupBox.size(); ++i)
+            texts << form.GroupBox[i];
+        for (QWidget* text : std::as_const(texts)) {
+            SCOPED_TRACE(skin + (" " + text->objectName().toStdString()));
+            const TFontSpec stored = widgetFont(text);
+            const QFontInfo shown(text->font());
+            EXPECT_EQ(shown.pixelSize(), pointsToPixels(stored.size));
+            EXPECT_TRUE(installed.contains(shown.family())) << shown.family().toStdString();
+        }
+    }
+}
+
+// The real chooser, answered while it is open: installed faces, no effects, the stand-in
+// shown for "MS Sans Serif" and the Windows name kept when it stays chosen.
+TEST(FontChooser, ListsInstalledFacesWithoutEffects) {
+    QStringList listed;
+    bool effectsShown = true;
+    QString shownFamily;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownFamily = dialog->currentFont().family();
+        const auto views = dialog->findChildren<QListView*>();
+        if (!views.isEmpty()) {
+            QAbstractItemModel* model = views.first()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                listed << model->index(row, 0).data().toString();
+        }
+        effectsShown = false;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            effectsShown = effectsShown || box->isVisibleTo(dialog);
+        dialog->accept();
+    });
+    const auto chosen =
+        Modal().chooseFont(nullptr, {QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->font.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(chosen->font.pointSize(), 8);
+    EXPECT_EQ(chosen->color, clWindowText);
+    EXPECT_EQ(shownFamily, QStringLiteral("Liberation Sans"));
+    EXPECT_FALSE(effectsShown);
+    for (const QString& family : QFontDatabase::families())
+        EXPECT_TRUE(listed.contains(family)) << family.toStdString();
+}
+
+} // namespace
