@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QUrl>
 #include <algorithm>
@@ -170,9 +171,11 @@ QPushButton* TChSkin::makeButton(const char* name, const QString& text, const QS
 
 void TChSkin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Once per opening: neither the activation that follows one of the dialog's own
+    // message boxes nor the window system showing it again may select the first entry anew.
+    if (event->spontaneous())
+        return;
     centreOnScreen(*this);
-    // Once per opening: the activation that follows one of the dialog's own message boxes
-    // must not select the first entry again.
     FormActivate();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QShowEvent>
 
 const QString AuthorMail = QStringLiteral("tessarin@example.org");
 
@@ -73,7 +74,8 @@ TAbt::TAbt(QWidget* parent) : QDialog(parent) {
 
 void TAbt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(*this);
+    if (!event->spontaneous())
+        centreOnScreen(*this);
 }
 
 void TAbt::Label7Click() {
