@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Picture.h"
+#include "platform/core/PictureLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +283,61 @@ TEST_F(HostilePictures, GifWithAnUnlabelledExtensionSavesAsAGifThatLoads) {
     picture.saveToFile(saved);
     const TPicture again = TPicture::fromFile(saved);
     EXPECT_EQ(again.toImage(), picture.toImage());
+}
+
+// ---- What a whole skin may take ------------------------------------------------------
+
+TEST_F(HostilePictures, MetafilesAreRenderedOnlyWhereTheyShow) {
+    // At its own size, far larger than the canvas and partly off it: only the part on the
+    // canvas is rendered, in its place.
+    const TPicture small = TPicture::fromFile(write(u"s.wmf"_s, samples::wmf(100, 50, Qt::green)));
+    QImage canvas(64, 48, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    small.draw(painter, QRect(QPoint(20, 10), small.size()), false);
+    painter.end();
+    for (const QPoint& p : {QPoint(19, 30), QPoint(40, 9)})
+        EXPECT_EQ(canvas.pixel(p), qRgb(255, 255, 255)) << p.x() << ", " << p.y();
+    for (const QPoint& p : {QPoint(22, 12), QPoint(63, 47)})
+        EXPECT_EQ(canvas.pixel(p), qRgb(0, 255, 0)) << p.x() << ", " << p.y();
+
+    const TPicture huge = TPicture::fromFile(write(u"h.emf"_s, samples::emf(8192, 8192, Qt::blue)));
+    canvas.fill(Qt::white);
+    const qint64 growth = peakGrowthMb([&] {
+        QPainter painter(&canvas);
+        huge.draw(painter, QRect(QPoint(-4000, -4000), huge.size()), false);
+    });
+    if (growth >= 0) {
+        EXPECT_LT(growth, 64) << "MB more resident memory at the peak";
+    }
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.pixel(63, 47), qRgb(0, 0, 255));
+}
+
+TEST_F(HostilePictures, OneLoadHasABudgetForAllItsPictures) {
+    const QByteArray bmp =
+        samples::bmp(samples::quadrants(300, 300, Qt::red, Qt::green, Qt::blue, Qt::yellow));
+    const QByteArray jpeg =
+        samples::jpeg(samples::quadrants(600, 600, Qt::red, Qt::green, Qt::blue, Qt::yellow),
+                      samples::JpegKind::Baseline);
+    const QString refused = u"The skin's pictures are too large together (more than 1 MB)"_s;
+    {
+        const TPictureBudget budget(1024 * 1024); // 300 x 300 at four bytes: 0.34 MB
+        EXPECT_EQ(loadError(u"1.bmp"_s, bmp), QString());
+        EXPECT_EQ(loadError(u"2.bmp"_s, bmp), refused) << "the second passes the budget";
+        EXPECT_EQ(loadError(u"p.jpg"_s, jpeg), refused) << "refused before it is decoded";
+        EXPECT_EQ(loadError(u"p.emf"_s, samples::emf(8192, 8192, Qt::blue)), QString())
+            << "a metafile costs no pixels until it is drawn";
+        EXPECT_EQ(loadError(u"big.bmp"_s, QByteArray(1024 * 1024, 'x')), refused)
+            << "a file larger than what is left is refused before it is read";
+        try {
+            TPicture::readBitmap(write(u"3.bmp"_s, bmp));
+            ADD_FAILURE() << "a menu button's bitmap is counted too";
+        } catch (const TError& error) {
+            EXPECT_EQ(error.message(), refused);
+        }
+    }
+    EXPECT_EQ(loadError(u"2.bmp"_s, bmp), QString()) << "outside a load there is no budget";
 }
 
 } // namespace

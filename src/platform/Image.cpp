@@ -1,5 +1,6 @@
 #include "platform/Image.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
@@ -44,13 +45,15 @@ QRect TImage::pictureRect() const {
     return QRect(QPoint(0, 0), own);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     if (m_picture.isEmpty())
         return;
     // Icons and metafiles draw with their own transparency and never get the switch.
     const TPictureKind kind = m_picture.kind();
     const bool passSwitch = kind != TPictureKind::Icon && kind != TPictureKind::Metafile;
     QPainter painter(this);
+    // What is exposed, within the parents: a metafile renders that part only.
+    painter.setClipRegion(event->region());
     m_picture.draw(painter, pictureRect(), m_transparent && passSwitch);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PictureLimits.h"
 #include "platform/core/Text.h"
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
@@ -182,5 +183,6 @@ private:
 } // namespace
 
 void LoadSkin(TMainForm& form, const QString& path) {
+    const TPictureBudget budget; // for the pictures this load reads
     TLoader(form, path).run();
 }

@@ -61,7 +61,7 @@ QSize naturalSize(const QByteArray& bytes) {
     }
     if (width <= 0 || height <= 0)
         throwInvalidMetafile();
-    checkPictureSize(width, height);
+    checkPictureExtent(width, height);
     return QSize(int(width), int(height));
 }
 

@@ -297,6 +297,14 @@ int TGifDocument::frameCount() const {
     return m_gif->ImageCount;
 }
 
+qint64 TGifDocument::rasterBytes() const {
+    qint64 bytes = 0;
+    for (int i = 0; i < m_gif->ImageCount; ++i)
+        bytes +=
+            qint64(m_gif->SavedImages[i].ImageDesc.Width) * m_gif->SavedImages[i].ImageDesc.Height;
+    return bytes;
+}
+
 QByteArray TGifDocument::encode() const {
     const GifFileType* in = m_gif.get();
     QByteArray bytes;

@@ -16,6 +16,8 @@ public:
 
     QSize screenSize() const;
     int frameCount() const;
+    // What the decoded frames take, one byte a pixel.
+    qint64 rasterBytes() const;
     // The first frame on the logical screen, with its own transparency; what it does not
     // cover is transparent.
     const QImage& firstFrame() const { return m_firstFrame; }

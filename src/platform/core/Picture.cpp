@@ -22,8 +22,13 @@ struct TPicture::Data {
     QSize metafileSize;
     std::unique_ptr<QSvgRenderer> svg;
 
-    mutable QImage masked;   // bitmap with the colour of its bottom-left pixel left out
-    mutable QImage rendered; // metafile drawn at the size it was last asked for
+    mutable QImage masked; // bitmap with the colour of its bottom-left pixel left out
+    qsizetype svgBytes = 0;
+    // A metafile is drawn only where it shows: `rendered` holds the part `renderedPart` of
+    // the picture drawn at the size `renderedSize`, in device pixels.
+    mutable QImage rendered;
+    mutable QSize renderedSize;
+    mutable QRect renderedPart;
 };
 
 namespace {
@@ -48,6 +53,7 @@ QByteArray readWholeFile(const QString& path) {
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
+    TPictureBudget::charge(file.size());
     QByteArray bytes = file.readAll(); // bounded: a regular file of a size checked above
     if (file.error() != QFileDevice::NoError)
         cannotOpen(path, file.errorString());
@@ -91,6 +97,11 @@ QImage maskBottomLeftColour(const QImage& source) {
 
 } // namespace
 
+// What a picture keeps besides its file's bytes.
+qint64 TPicture::decodedBytes(const Data& data) {
+    return data.image.sizeInBytes() + (data.gif ? data.gif->rasterBytes() : 0) + data.svgBytes;
+}
+
 TPicture TPicture::fromFile(const QString& path) {
     const TPictureKind kind = kindForExtension(path);
     const QByteArray bytes = readWholeFile(path);
@@ -111,6 +122,7 @@ TPicture TPicture::fromFile(const QString& path) {
         break;
     case TPictureKind::Metafile: {
         const TMetafileSvg metafile = decodeMetafile(bytes);
+        data->svgBytes = metafile.svg.size();
         data->svg = std::make_unique<QSvgRenderer>(metafile.svg);
         if (!data->svg->isValid())
             throwInvalidMetafile();
@@ -120,6 +132,7 @@ TPicture TPicture::fromFile(const QString& path) {
     case TPictureKind::None:
         break;
     }
+    TPictureBudget::charge(decodedBytes(*data));
     TPicture picture;
     picture.m_kind = kind;
     picture.m_bytes = bytes;
@@ -128,7 +141,9 @@ TPicture TPicture::fromFile(const QString& path) {
 }
 
 QImage TPicture::readBitmap(const QString& path) {
-    return decodeBmp(readWholeFile(path));
+    QImage image = decodeBmp(readWholeFile(path));
+    TPictureBudget::charge(image.sizeInBytes());
+    return image;
 }
 
 void TPicture::writeBitmap(const QImage& image, const QString& path) {
@@ -156,16 +171,7 @@ void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) co
     if (isEmpty() || target.isEmpty())
         return;
     if (m_kind == TPictureKind::Metafile) {
-        // Rendered once per size, at the density of the device painted on.
-        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-        if (m_data->rendered.size() != pixels) {
-            m_data->rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_data->rendered.fill(Qt::transparent);
-            QPainter svgPainter(&m_data->rendered);
-            m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        }
-        painter.drawImage(QRectF(target), m_data->rendered);
+        drawMetafile(painter, target);
         return;
     }
     if (m_kind == TPictureKind::Bitmap && transparent) {
@@ -175,6 +181,37 @@ void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) co
         return;
     }
     painter.drawImage(target, m_data->image);
+}
+
+// A metafile stays a drawing until it is painted, and then only the part of it that shows
+// is rendered, at the density of the device: a picture far larger than the window costs no
+// more than the window. The last rendering is kept for the next paint.
+void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
+    const QPaintDevice* device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QRectF area = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(target);
+    if (device)
+        area &= painter.worldTransform().inverted().mapRect(
+            QRectF(0, 0, device->width(), device->height()));
+    const QRect shown = area.toAlignedRect() & target;
+    if (shown.isEmpty())
+        return;
+    const QSize size = (QSizeF(target.size()) * ratio).toSize();
+    const QRect part =
+        QRectF(QPointF(shown.topLeft() - target.topLeft()) * ratio, QSizeF(shown.size()) * ratio)
+            .toAlignedRect();
+    if (m_data->renderedSize != size || m_data->renderedPart != part) {
+        m_data->rendered = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+        m_data->rendered.fill(Qt::transparent);
+        QPainter svgPainter(&m_data->rendered);
+        svgPainter.translate(-part.topLeft());
+        m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), QSizeF(size)));
+        m_data->renderedSize = size;
+        m_data->renderedPart = part;
+    }
+    painter.drawImage(QRectF(QPointF(target.topLeft()) + QPointF(part.topLeft()) / ratio,
+                             QSizeF(part.size()) / ratio),
+                      m_data->rendered);
 }
 
 QImage TPicture::toImage() const {

@@ -53,6 +53,8 @@ public:
 
 private:
     struct Data;
+    static qint64 decodedBytes(const Data& data);
+    void drawMetafile(QPainter& painter, const QRect& target) const;
     TPictureKind m_kind = TPictureKind::None;
     QByteArray m_bytes;
     std::shared_ptr<const Data> m_data;

@@ -59,7 +59,8 @@ bool bitmapHeaderSane(const QByteArray& bytes, qsizetype at, qsizetype end) {
     const quint16 bits = u16(bytes, at + (core ? 10 : 14));
     const bool knownDepth =
         bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    return planes == 1 && knownDepth && width > 0 && height > 0 && !pictureTooLarge(width, height);
+    return planes == 1 && knownDepth && width > 0 && height > 0 &&
+           !pictureExceedsCap(width, height);
 }
 
 bool recordSane(const QByteArray& bytes, qsizetype position, quint64 size, quint16 function) {
@@ -109,7 +110,7 @@ QSize naturalSize(const QByteArray& bytes) {
     const qint64 height = toPixels(s16(bytes, 12) - s16(bytes, 8));
     if (width <= 0 || height <= 0)
         throwInvalidMetafile();
-    checkPictureSize(width, height);
+    checkPictureExtent(width, height);
     return QSize(int(width), int(height));
 }
 
