@@ -342,38 +342,55 @@ TEST(TextStyle, SkinFontsShowAtTheirStoredPixelHeight) {
     }
 }
 
-// The real chooser, answered while it is open: installed faces, no effects, the stand-in
-// shown for "MS Sans Serif" and the Windows name kept when it stays chosen.
-TEST(FontChooser, ListsInstalledFacesWithoutEffects) {
-    QStringList listed;
-    bool effectsShown = true;
-    QString shownFamily;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shownFamily = dialog->currentFont().family();
-        const auto views = dialog->findChildren<QListView*>();
-        if (!views.isEmpty()) {
-            QAbstractItemModel* model = views.first()->model();
-            for (int row = 0; row < model->rowCount(); ++row)
-                listed << model->index(row, 0).data().toString();
-        }
-        effectsShown = false;
-        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
-            effectsShown = effectsShown || box->isVisibleTo(dialog);
-        dialog->accept();
-    });
-    const auto chosen =
-        Modal().chooseFont(nullptr, {QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText});
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->font.family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(chosen->font.pointSize(), 8);
-    EXPECT_EQ(chosen->color, clWindowText);
-    EXPECT_EQ(shownFamily, QStringLiteral("Liberation Sans"));
-    EXPECT_FALSE(effectsShown);
-    for (const QString& family : QFontDatabase::families())
-        EXPECT_TRUE(listed.contains(family)) << family.toStdString();
+// The real chooser, answered while it is open: installed faces, no effects, the starting
+// style selected, the stand-in shown for "MS Sans Serif" and the Windows name kept when the
+// stand-in stays chosen.
+TEST(FontChooser, ShowsTheStartingFontAmongTheInstalledFaces) {
+    struct Case {
+        QFont initial;
+        QString shownFamily;
+    };
+    const std::vector<Case> cases = {
+        {font(QStringLiteral("MS Sans Serif"), 8), QStringLiteral("Liberation Sans")},
+        {font(QStringLiteral("Liberation Serif"), 12, QFont::Bold, true),
+         QStringLiteral("Liberation Serif")},
+        {font(QStringLiteral("DejaVu Sans"), 10), QStringLiteral("DejaVu Sans")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial.family().toStdString());
+        QStringList listed;
+        bool effectsShown = true;
+        QFont shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->currentFont();
+            const auto views = dialog->findChildren<QListView*>();
+            if (!views.isEmpty()) {
+                QAbstractItemModel* model = views.first()->model();
+                for (int row = 0; row < model->rowCount(); ++row)
+                    listed << model->index(row, 0).data().toString();
+            }
+            effectsShown = false;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                effectsShown = effectsShown || box->isVisibleTo(dialog);
+            dialog->accept();
+        });
+        const auto chosen = Modal().chooseFont(nullptr, {c.initial, clWindowText});
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(shown.family(), c.shownFamily);
+        EXPECT_EQ(shown.weight(), c.initial.weight());
+        EXPECT_EQ(shown.italic(), c.initial.italic());
+        EXPECT_FALSE(effectsShown);
+        for (const QString& family : QFontDatabase::families())
+            EXPECT_TRUE(listed.contains(family)) << family.toStdString();
+        EXPECT_EQ(chosen->font.family(), c.initial.family());
+        EXPECT_EQ(chosen->font.pointSize(), c.initial.pointSize());
+        EXPECT_EQ(chosen->font.weight(), c.initial.weight());
+        EXPECT_EQ(chosen->font.italic(), c.initial.italic());
+        EXPECT_EQ(chosen->color, clWindowText);
+    }
 }
 
 } // namespace

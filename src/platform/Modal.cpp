@@ -87,12 +87,38 @@ void addPicturePreview(QFileDialog& dialog) {
                      });
 }
 
-// The font chooser offers face, style and size only: no underline or strike-out.
-void hideFontEffects(QFontDialog& dialog) {
+// The font chooser offers face, style and size only: no underline or strike-out. Its
+// sample line, which takes the height the effects had, shows Russian letters from the start.
+void tuneFontDialog(QFontDialog& dialog) {
+    QGroupBox* effects = nullptr;
+    QLineEdit* sample = nullptr;
     const auto boxes = dialog.findChildren<QGroupBox*>();
-    for (QGroupBox* box : boxes)
+    for (QGroupBox* box : boxes) {
         if (box->findChild<QCheckBox*>())
-            box->hide();
+            effects = box;
+        else if (!sample)
+            sample = box->findChild<QLineEdit*>();
+    }
+    if (!effects || !sample)
+        return;
+    sample->parentWidget()->setMinimumHeight(effects->sizeHint().height());
+    sample->setText(QStringLiteral("АаБбВвГг AaBbYyZz"));
+    effects->hide();
+}
+
+// The style of `family` that has the weight and slant of `font`, for the chooser to select
+// it: the chooser matches styles by name only and would otherwise pick the first one listed.
+// Of several (a condensed one, say) the shortest name is the plain one.
+QString styleOf(const QString& family, const QFont& font) {
+    QString best;
+    const QStringList styles = QFontDatabase::styles(family);
+    for (const QString& style : styles) {
+        const QFont candidate = QFontDatabase::font(family, style, 10);
+        if (candidate.weight() == font.weight() && candidate.italic() == font.italic() &&
+            (best.isEmpty() || style.size() < best.size()))
+            best = style;
+    }
+    return best;
 }
 
 // The installed face that shows for `face`, spelled as the font database spells it.
@@ -159,9 +185,11 @@ public:
         const QString standIn = installedStandIn(face);
         QFont shown = initial.font;
         shown.setFamily(standIn);
-        QFontDialog dialog(shown, owner);
+        shown.setStyleName(styleOf(standIn, initial.font));
+        QFontDialog dialog(owner);
         dialog.setOption(QFontDialog::DontUseNativeDialog);
-        hideFontEffects(dialog);
+        dialog.setCurrentFont(shown);
+        tuneFontDialog(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         const QFont chosen = dialog.selectedFont();
