@@ -6,10 +6,14 @@
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,30 +89,113 @@ TEST_F(MockUp, PanelsAtTheirDesignPlacesWithPicturesFillingThem) {
 }
 
 struct RowDesign {
-    const char* box;
     int y;
     const char16_t* caption;
-    const char16_t* value;
-    int valueX;
+    const char16_t* value; // nullptr: a progress bar stands in the value column
 };
 
-// The first and last rows of each panel, and a few between.
-const RowDesign Rows[] = {
-    {"GroupBox2", 16, u"Процессор", u"AMD Athlon XP 3200+", 152},
-    {"GroupBox2", 288, u"Сканер", u"Microtek ScanMaker 5900", 152},
-    {"GroupBox1", 16, u"Возраст", u"25 лет", 144},
-    {"GroupBox1", 128, u"Статус", u"Хакерок", 144},
-    {"GroupBox5", 48, u"Взломано компьютеров", u"31", 144},
-    {"GroupBox4", 32, u"Записано дисков", u"53", 144},
-    {"GroupBox7", 80, u"Написано программ", u"72", 144},
-    {"GroupBox8", 32, u"Годовой процент", u"11 %", 144},
-    {"GroupBox3", 16, u"Операционная система", u"Microsoft Windows XP Pro", 152},
-    {"GroupBox3", 208, u"Сжатие видео", u"Flask XMPEG 4.2a", 152},
-    {"GroupBox9", 64, u"Предоплаченный трафик", u"386 Мб", 152},
-    {"GroupBox10", 48, u"Состояние множителя", u"Меняется", 136},
-    {"GroupBox11", 80, u"Температура", u"33 градуса", 136},
-    {"GroupBox12", 16, u"Софт для разгона", u"PowerStrip", 136},
+struct PanelRowsDesign {
+    const char* box;
+    int valueX;
+    std::vector<RowDesign> rows;
 };
+
+// Every sample row of every panel.
+const std::vector<PanelRowsDesign>& rowDesigns() {
+    static const std::vector<PanelRowsDesign> panels = {
+        {"GroupBox2",
+         152,
+         {{16, u"Процессор", u"AMD Athlon XP 3200+"},
+          {32, u"Материнская плата", u"MSI K7N2G-LISR"},
+          {48, u"Оперативная память", u"Kingston KHX3200AK2"},
+          {64, u"Жесткий диск", u"Western Digital WD360GD"},
+          {80, u"Монитор", u"Samsung SyncMaster 957MB"},
+          {96, u"Модем", u"ZyXEL Omni 56k NEO"},
+          {112, u"Оптический привод", u"MSI CR52-A2"},
+          {128, u"Звуковая карта", u"Creative Audigy 2 Platinum"},
+          {144, u"ИБП", u"APC Back-UPS RS 500"},
+          {160, u"Видеокарта", u"Club-3D Radeon 9700"},
+          {176, u"Блок питания", u"Chieftec HPC-340-201"},
+          {192, u"Клавиатура", u"A4 Tech KBS-527R"},
+          {208, u"Мышь", u"A4 Tech SWOP-3 PU"},
+          {224, u"Колонки", u"Creative Inspire 6.1 6700"},
+          {240, u"Корпус", u"ElanVital T-10AB Elegant"},
+          {256, u"Кулер", u"Zalman CNPS5700D-Cu"},
+          {272, u"Принтер", u"Epson AcuLaser C900"},
+          {288, u"Сканер", u"Microtek ScanMaker 5900"}}},
+        {"GroupBox1",
+         144,
+         {{16, u"Возраст", u"25 лет"},
+          {32, u"Настроение", nullptr},
+          {48, u"Жилье", u"Есть!"},
+          {64, u"Машина", u"Есть!"},
+          {80, u"Работа", u"Сисадмин"},
+          {96, u"Деньги", u"14173,18 д.е."},
+          {112, u"Рейтинг", nullptr},
+          {128, u"Статус", u"Хакерок"},
+          {144, u"Отношение властей", nullptr}}},
+        {"GroupBox5",
+         144,
+         {{16, u"Хакерских программ", u"3"},
+          {32, u"Количество арестов", u"2"},
+          {48, u"Взломано компьютеров", u"31"}}},
+        {"GroupBox4", 144, {{16, u"Количество болванок", u"39"}, {32, u"Записано дисков", u"53"}}},
+        {"GroupBox7",
+         144,
+         {{16, u"Basic", u"Знаете!"},
+          {32, u"Pascal", u"Знаете!"},
+          {48, u"C++", u"Знаете!"},
+          {64, u"Assembler", u"Знаете!"},
+          {80, u"Написано программ", u"72"}}},
+        {"GroupBox8",
+         144,
+         {{16, u"Вклад", u"5700 д.е."},
+          {32, u"Годовой процент", u"11 %"},
+          {48, u"Кредит", u"0 д.е."}}},
+        {"GroupBox3",
+         152,
+         {{16, u"Операционная система", u"Microsoft Windows XP Pro"},
+          {32, u"Среда разработки", u"Visual Studio .NET 2003"},
+          {48, u"Антивирус", u"Norton Antivirus 2004"},
+          {64, u"Противоспамный фильтр", u"SpamPal 1.53"},
+          {80, u"Брандмауер", u"Norton Internet Security 2002"},
+          {96, u"Дефрагментатор диска", u"Perfect Disk 2000"},
+          {112, u"Оператор диска", u"Partition Magic 8.0"},
+          {128, u"Браузер", u"Opera 7.20"},
+          {144, u"Файловый менеджер", u"Total Commander v5.51"},
+          {160, u"Программа-тестер", u"SiSoft Sandra 2003"},
+          {176, u"Копирование дисков", u"Clone CD 3.2.1.1"},
+          {192, u"Сжатие аудио", u"GermaniXRipper 1.0"},
+          {208, u"Сжатие видео", u"Flask XMPEG 4.2a"}}},
+        // The first two values are samples of their own kind, checked below.
+        {"GroupBox9",
+         152,
+         {{16, u"Сайт в интернете", u""},
+          {32, u"E-mail", u""},
+          {48, u"Получено спама", u"34"},
+          {64, u"Предоплаченный трафик", u"386 Мб"}}},
+        {"GroupBox10",
+         136,
+         {{16, u"Смена частот FSB", u"Доступно"},
+          {32, u"Смена напряжения", u"Доступно"},
+          {48, u"Состояние множителя", u"Меняется"}}},
+        {"GroupBox11",
+         136,
+         {{16, u"Тактовая частота", u"2568 МГц"},
+          {32, u"Частота шины FSB", u"214 МГц"},
+          {48, u"Напряжение", u"1,75 Вольт"},
+          {64, u"Множитель", u"12 X"},
+          {80, u"Температура", u"33 градуса"}}},
+        {"GroupBox12",
+         136,
+         {{16, u"Софт для разгона", u"PowerStrip"},
+          {32, u"Температура", u"43 градуса"},
+          {48, u"Частота ядра", u"346 МГц"},
+          {64, u"Частота памяти", u"691 МГц"}}},
+        {"GroupBox6", 0, {}},
+    };
+    return panels;
+}
 
 QLabel* labelAt(QWidget* box, const QString& text, QPoint at) {
     const auto labels = box->findChildren<QLabel*>();
@@ -118,15 +205,41 @@ QLabel* labelAt(QWidget* box, const QString& text, QPoint at) {
     return nullptr;
 }
 
-TEST_F(MockUp, SampleRowsStandInTheirColumns) {
-    for (const RowDesign& r : Rows) {
-        SCOPED_TRACE(QString::fromUtf16(r.caption).toStdString());
-        auto* box = child<QGroupBox>(r.box);
+QLabel* labelAt(QWidget* box, QPoint at) {
+    const auto labels = box->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        if (label->pos() == at)
+            return label;
+    return nullptr;
+}
+
+// Each row's caption and value, in the shown window, and nothing more in the panel.
+TEST_F(MockUp, EverySampleRowStandsInItsColumn) {
+    form.show();
+    for (const PanelRowsDesign& p : rowDesigns()) {
+        auto* box = child<QGroupBox>(p.box);
         ASSERT_TRUE(box);
-        EXPECT_TRUE(labelAt(box, QString::fromUtf16(r.caption), {8, r.y}));
-        EXPECT_TRUE(labelAt(box, QString::fromUtf16(r.value), {r.valueX, r.y}));
+        int labels = 0;
+        for (const RowDesign& r : p.rows) {
+            SCOPED_TRACE(QString::fromUtf16(r.caption).toStdString());
+            const QLabel* caption = labelAt(box, QString::fromUtf16(r.caption), {8, r.y});
+            EXPECT_TRUE(caption && caption->isVisible());
+            const QLabel* value = r.value ? labelAt(box, {p.valueX, r.y}) : nullptr;
+            if (r.value && *r.value) {
+                EXPECT_TRUE(value && value->isVisible() &&
+                            value->text() == QString::fromUtf16(r.value))
+                    << (value ? value->text().toStdString() : "no value");
+            }
+            labels += r.value ? 2 : 3; // a bar row has "-" and "+" around the bar
+        }
+        EXPECT_EQ(box->findChildren<QLabel*>().size(), labels) << p.box;
     }
-    EXPECT_TRUE(child<QGroupBox>("GroupBox6")->findChildren<QLabel*>().isEmpty());
+    auto* internet = child<QGroupBox>("GroupBox9");
+    const QLabel* site = labelAt(internet, {152, 16});
+    const QLabel* mail = labelAt(internet, {152, 32});
+    ASSERT_TRUE(site && mail);
+    EXPECT_TRUE(site->text().startsWith(QStringLiteral("www.")));
+    EXPECT_TRUE(mail->text().contains(QLatin1Char('@')));
 }
 
 TEST_F(MockUp, UserPanelProgressBars) {
@@ -182,6 +295,25 @@ TEST_F(MockUp, MenuButtonsAtTheirPlaces) {
     }
 }
 
+// What the pointer resting on an element shows, in the shown window.
+TEST_F(MockUp, TooltipsShowOverTheirElements) {
+    std::vector<std::pair<const char*, QString>> tips;
+    for (const ButtonDesign& b : Buttons)
+        tips.emplace_back(b.name, QString::fromUtf16(b.tooltip));
+    tips.emplace_back("Label45", QStringLiteral("Номер текущей версии игры."));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const auto& [name, tip] : tips) {
+        auto* widget = child<QWidget>(name);
+        ASSERT_TRUE(widget);
+        const QPoint at(2, 2);
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        EXPECT_EQ(QToolTip::text(), tip) << name;
+        QToolTip::hideText();
+    }
+}
+
 TEST_F(MockUp, TaskbarAndCaptionTexts) {
     auto* taskbar = child<TImage>("Image4");
     EXPECT_EQ(taskbar->geometry(), QRect(632, 560, 73, 33));
@@ -217,7 +349,10 @@ TEST_F(MockUp, TaskbarAndCaptionTexts) {
         EXPECT_EQ(font.color, c.color);
         EXPECT_EQ(label->toolTip(), QString::fromUtf16(c.tooltip));
     }
-    EXPECT_EQ(child<QLabel>("UsernameLabel")->text().size(), 4);
+    // A three-letter name ends before the date begins.
+    const QLabel* name = child<QLabel>("UsernameLabel");
+    EXPECT_EQ(name->text().size(), 3);
+    EXPECT_LT(name->geometry().right(), child<QLabel>("DateLabel")->x());
 }
 
 TEST_F(MockUp, StackingOrder) {

@@ -188,7 +188,7 @@ void TMainForm::buildCaptions() {
     Image[4] = taskbar;
 
     UsernameLabel =
-        addText(m_client, QStringLiteral("Вася"), 656, 544, QStringLiteral("UsernameLabel"));
+        addText(m_client, QStringLiteral("Ася"), 656, 544, QStringLiteral("UsernameLabel"));
     DateLabel = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
                         QStringLiteral("DateLabel"));
     setWidgetFont(DateLabel, {QStringLiteral("MS Sans Serif"), 8, clBlack});
