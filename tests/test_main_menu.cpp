@@ -1,5 +1,8 @@
+#include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
+#include "platform/core/Launch.h"
+#include "shell/About.h"
 #include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
@@ -81,6 +84,38 @@ TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
         EXPECT_EQ(siblings.mid(0, seen[parent].size()), seen[parent]) << "screen order";
     }
     EXPECT_EQ(form.MainMenu1->actions().size(), 3);
+}
+
+// Choosing an item runs its own handler: the first question it asks tells which one ran.
+TEST_F(MainMenu, EachItemRunsItsOwnCommand) {
+    struct Case {
+        const char* item;
+        const char* kind;
+        QString asks; // the shell target, the dialog's name or the box's caption
+    };
+    const std::vector<Case> cases = {
+        {"N2", "shell", QStringLiteral("/games/zelvora/Zelvora4.exe")},
+        {"N4", "dialog", QStringLiteral("ChSkin")},
+        {"N5", "input", QStringLiteral("Название")},
+        {"N7", "message", QStringLiteral("Выйти?")},
+        {"N36", "input", QStringLiteral("Автор")},
+        {"N18", "dialog", QStringLiteral("Abt")},
+    };
+    form.setDialogs(new TChSkin(&form), new TAbt(&form));
+    form.GameDir = QStringLiteral("/games/zelvora");
+    form.show();
+    for (const Case& c : cases) {
+        modal->clearCalls();
+        item(c.item)->trigger();
+        ASSERT_FALSE(modal->calls().empty()) << c.item;
+        const TScriptedModal::Call& first = modal->calls().front();
+        EXPECT_EQ(first.kind, QLatin1String(c.kind)) << c.item;
+        const QString asks = first.kind == QLatin1String("dialog")  ? first.extra
+                             : first.kind == QLatin1String("shell") ? first.text
+                                                                    : first.caption;
+        EXPECT_EQ(asks, c.asks) << c.item;
+    }
+    EXPECT_TRUE(form.isVisible()) << "exit was not confirmed";
 }
 
 TEST_F(MainMenu, SaveIsEnabledOnlyWhileEveryButtonAndTheTaskbarHaveAPicture) {
@@ -170,6 +205,38 @@ TEST_F(MainMenu, StartTheGameHandsTheExecutableToTheSystemInTheGameFolder) {
     EXPECT_EQ(modal->calls()[0].kind, QStringLiteral("shell"));
     EXPECT_EQ(modal->calls()[0].text, QStringLiteral("/games/zelvora/Zelvora4.exe"));
     EXPECT_EQ(modal->calls()[0].extra, QStringLiteral("/games/zelvora/"));
+}
+
+// The game is a Windows program: Windows starts it itself, elsewhere wine does.
+TEST(ProgramLaunch, EachHostStartsTheGameItsOwnWay) {
+    const QString game = QStringLiteral("/games/zelvora/Zelvora4.exe");
+    const QString wine = QStringLiteral("/usr/bin/wine");
+    struct Case {
+        const char* name;
+        TLaunchHost host;
+        QByteArray head;
+        std::optional<TLaunch> expected;
+    };
+    const std::vector<Case> cases = {
+        {"windows", {true, {}}, "MZ", TLaunch{game, {}}},
+        {"windows, wine on the path", {true, wine}, "MZ", TLaunch{game, {}}},
+        {"windows, unreadable file", {true, {}}, "", TLaunch{game, {}}},
+        {"elsewhere with wine", {false, wine}, "MZ", TLaunch{wine, {game}}},
+        {"elsewhere without wine", {false, {}}, "MZ", std::nullopt},
+        {"elsewhere, native program",
+         {false, wine},
+         "\x7F"
+         "E",
+         TLaunch{game, {}}},
+        {"elsewhere, unreadable file", {false, wine}, "", TLaunch{game, {}}},
+    };
+    for (const Case& c : cases) {
+        const auto launch = programLaunch(game, c.head, c.host);
+        EXPECT_EQ(launch.has_value(), c.expected.has_value()) << c.name;
+        if (launch && c.expected) {
+            EXPECT_EQ(*launch, *c.expected) << c.name;
+        }
+    }
 }
 
 } // namespace

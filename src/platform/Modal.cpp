@@ -1,5 +1,6 @@
 #include "platform/Modal.h"
 
+#include "platform/core/Launch.h"
 #include "platform/core/Picture.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -39,17 +39,13 @@ QMessageBox::Icon toQtIcon(TMsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// A Windows program is started through wine where it is installed; a native one directly.
 bool startProgram(const QString& program, const QString& workingDir) {
     QFile file(program);
     QByteArray head;
     if (file.open(QIODevice::ReadOnly))
         head = file.read(2);
-    if (head == "MZ") {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        return !wine.isEmpty() && QProcess::startDetached(wine, {program}, workingDir);
-    }
-    return QProcess::startDetached(program, {}, workingDir);
+    const auto launch = programLaunch(program, head, currentLaunchHost());
+    return launch && QProcess::startDetached(launch->program, launch->arguments, workingDir);
 }
 
 // A preview of the selected picture beside the file list, drawn by our own decoders so
