@@ -9,6 +9,9 @@
 #include "support/ScriptedModal.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +92,23 @@ TEST(Startup, FormCreateInstallsTheHandPointerForThePanelPictures) {
     EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(form.Image[1]->cursor().hotSpot(), QPoint(0, 0));
     EXPECT_EQ(form.Image[4]->cursor().shape(), Qt::SizeAllCursor);
+}
+
+// The whole window, title bar and borders included, is centred; the frame is fixed.
+TEST(Startup, MainWindowShowsCentredWithAFixedFrame) {
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+    EXPECT_TRUE(form.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    showCentred(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect frame = form.frameGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The offscreen screen is narrower than the window, which is then kept on it.
+    EXPECT_EQ(frame.center().y(), screen.center().y()) << frame.y() << " " << frame.height();
+    if (frame.width() <= screen.width()) {
+        EXPECT_EQ(frame.center().x(), screen.center().x());
+    }
+    EXPECT_TRUE(frame.contains(form.geometry()));
 }
 
 TEST(DefaultErrorBox, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {

@@ -22,6 +22,9 @@ void centreOnScreen(QWidget& window) {
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The frame is known only once the native window exists; before, frameGeometry() is
+    // the client area alone and the window would sit half a title bar low.
+    window.winId();
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());

@@ -29,13 +29,11 @@ TWindows CreateWindows() {
     return windows;
 }
 
-namespace {
 void showCentred(QWidget& window) {
     window.adjustSize();
     centreOnScreen(window);
     window.show();
 }
-} // namespace
 
 int RunTessarin() {
     TApplication::setTitle(QStringLiteral("Тессарин для игры Зелвора 4"));

@@ -6,6 +6,7 @@
 class TMainForm;
 class TChSkin;
 class TAbt;
+class QWidget;
 
 // The first of the game-folder tests that fails, in the order they are made.
 enum class TGameFolderCheck { Ok, NoExecutable, NoConfig, NoSkins };
@@ -20,6 +21,9 @@ struct TWindows {
     TAbt* about = nullptr;
 };
 TWindows CreateWindows();
+
+// Shows `window` with its frame, title bar included, centred on the primary screen.
+void showCentred(QWidget& window);
 
 // The whole start-up after the application object exists: windows, the folder check,
 // then the message loop or the refusal. Returns the exit code.
