@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(States, FrameChoiceTest, ::testing::Values(
     FrameCase{4, false, true,  false, true,  3},
     FrameCase{4, true,  false, false, false, 1},
     FrameCase{4, true,  true,  true,  true,  1},
+    FrameCase{5, false, false, true,  false, 3},
+    FrameCase{5, false, false, true,  true,  3},
     FrameCase{6, false, false, false, false, 0},
     FrameCase{6, false, false, false, true,  2},
     FrameCase{6, false, false, true,  false, 4},

@@ -170,6 +170,44 @@ TEST_F(Loader, EdgeCases) {
              EXPECT_EQ(f.GroupBox[9]->y(), 344);
              EXPECT_EQ(f.GroupBox[3]->height(), 16);
          }},
+        {"the highest button sets the limit, not Start",
+         [&](TIniFile& ini) {
+             ini.WriteInteger(position, QStringLiteral("StartTop"), 576);
+             ini.WriteInteger(position, QStringLiteral("HomeTop"), 540);
+             ini.WriteInteger(position, QStringLiteral("NewsTop"), 500);
+         },
+         nullptr,
+         {},
+         [](TMainForm& f) { EXPECT_EQ(f.UnfoldLimit, 500); }},
+        {"inactive taskbar: an empty bitmap, switches off, transparency kept",
+         [&](TIniFile& ini) {
+             ini.WriteString(params, QStringLiteral("TaskbarActive"), QStringLiteral("0"));
+             ini.WriteString(params, QStringLiteral("TaskbarTransparent"), QStringLiteral("0"));
+         },
+         nullptr,
+         [](TMainForm& f) {
+             f.Image[4]->setStretch(true);
+             f.Image[4]->setCenter(true);
+             f.Image[4]->setTransparent(true);
+         },
+         [](TMainForm& f) {
+             EXPECT_TRUE(f.Image[4]->picture().hasGraphic());
+             EXPECT_TRUE(f.Image[4]->picture().isEmpty());
+             EXPECT_EQ(f.Image[4]->picture().kind(), TPictureKind::Bitmap);
+             EXPECT_FALSE(f.Image[4]->stretch());
+             EXPECT_FALSE(f.Image[4]->center());
+             EXPECT_TRUE(f.Image[4]->transparent());
+         }},
+        {"a button with a colour of its own follows the window again",
+         {},
+         nullptr,
+         [](TMainForm& f) { f.BmpButton[3]->setColor(clYellow); },
+         [](TMainForm& f) {
+             EXPECT_TRUE(f.BmpButton[3]->parentColor());
+             EXPECT_EQ(colorToQColor(f.BmpButton[3]->color()), colorToQColor(f.color()));
+             f.setColor(0x123456);
+             EXPECT_EQ(colorToQColor(f.BmpButton[3]->color()), colorToQColor(0x123456));
+         }},
         {"no Position entries",
          {},
          "(Left|Top)=",
@@ -227,6 +265,31 @@ TEST_F(Loader, EdgeCases) {
             c.before(fresh);
         ASSERT_NO_THROW(LoadSkin(fresh, path));
         c.check(fresh);
+    }
+}
+
+// A panel whose bottom edge reaches the button row, exactly or beyond, folds.
+TEST_F(Loader, PanelsMeetingTheButtonRowFold) {
+    struct Case {
+        int buttonsTop;
+        bool videocardFolded, softwareFolded;
+    };
+    const Case cases[] = {
+        {537, true, true}, {538, false, true}, {648, false, true}, {649, false, false}};
+    for (const Case& c : cases) {
+        const QString path = testSkin([&](TIniFile& ini) {
+            for (const char* key : {"Start", "Home", "Devices", "Install", "Testing",
+                                    "Communication", "Work", "Rest", "Bank", "News"})
+                ini.WriteInteger(QStringLiteral("Position"),
+                                 QLatin1String(key) + QStringLiteral("Top"), c.buttonsTop);
+        });
+        TMainForm fresh{nullptr, false};
+        fresh.GameDir = form.GameDir;
+        LoadSkin(fresh, path);
+        EXPECT_EQ(fresh.UnfoldLimit, c.buttonsTop);
+        EXPECT_EQ(fresh.GroupBox[12]->height(), c.videocardFolded ? 16 : 89) << c.buttonsTop;
+        EXPECT_EQ(fresh.GroupBox[3]->height(), c.softwareFolded ? 16 : 233) << c.buttonsTop;
+        EXPECT_EQ(fresh.GroupBox[9]->y(), c.softwareFolded ? 344 : 559) << c.buttonsTop;
     }
 }
 
@@ -310,6 +373,20 @@ TEST_F(Loader, LoadingTwiceEqualsLoadingOnce) {
     const TSkinState a = skinState(form), b = skinState(twice);
     EXPECT_TRUE(a.properties == b.properties && a.pictures == b.pictures)
         << describeDifference(a, b).toStdString();
+}
+
+// Start-up loads the skin Config.ini names, and Keramik.zvs only when it names none.
+TEST_F(Loader, StartUpAppliesTheSkinConfigNames) {
+    TIniFile config(folder.file(QStringLiteral("Config.ini")));
+    config.WriteString(QStringLiteral("Options"), QStringLiteral("Skin"),
+                       QStringLiteral("Sumerki.zvs"));
+    TMainForm started;
+    EXPECT_TRUE(modal->calls().empty());
+    LoadSkin(form, skinPath(QStringLiteral("Sumerki.zvs")));
+    const TSkinState a = skinState(form), b = skinState(started);
+    EXPECT_TRUE(a.properties == b.properties && a.pictures == b.pictures)
+        << describeDifference(a, b).toStdString();
+    EXPECT_EQ(started.SkinMail, QStringLiteral("sumerki@example.org"));
 }
 
 TEST_F(Loader, StartUpAppliesTheCurrentSkin) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -213,8 +214,12 @@ TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {
     strip.fill(Qt::blue);
     form.BmpButton[4]->setImage(strip);
     form.Image[6]->setPicture(TPicture::emptyBitmap());
+    form.Image1ContextPopup(form.Image[4]);
+    modal->answer(std::optional<QString>(bmp("bar.bmp", {120, 30}, Qt::red)));
+    form.N8Click();
     for (QWidget* element :
-         {static_cast<QWidget*>(form.BmpButton[4]), static_cast<QWidget*>(form.Image[6])}) {
+         {static_cast<QWidget*>(form.BmpButton[4]), static_cast<QWidget*>(form.Image[6]),
+          static_cast<QWidget*>(form.Image[4])}) {
         const QSize size = element->size();
         form.Image1ContextPopup(element);
         modal->clearCalls();
@@ -231,6 +236,34 @@ TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {
     }
     EXPECT_TRUE(form.BmpButton[4]->image().isNull());
     EXPECT_FALSE(form.Image[6]->picture().hasGraphic());
+    EXPECT_FALSE(form.Image[4]->picture().hasGraphic());
+    EXPECT_EQ(form.Image[4]->size(), QSize(120, 30));
+}
+
+// A right-click through the shown window opens the picture menu on the element under the
+// pointer, set up for it.
+TEST_F(PictureMenu, ARightClickOpensTheMenuForTheElementUnderThePointer) {
+    struct Case {
+        const char* name;
+        QWidget* element;
+        bool centreShown;
+    };
+    const std::vector<Case> cases = {
+        {"panel picture", form.Image[1], true},
+        {"taskbar", form.Image[4], false},
+        {"menu button", form.BmpButton[3], false},
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Case& c : cases) {
+        // Inside the element and clear of the sample rows that lie over a panel picture.
+        const QPoint at = c.element->mapTo(&form, QPoint(1, 1));
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
+        EXPECT_TRUE(form.GroupImage->isVisible()) << c.name;
+        EXPECT_EQ(form.ContextElement, c.element) << c.name;
+        EXPECT_EQ(item("N11")->isVisible(), c.centreShown) << c.name;
+        form.GroupImage->hide();
+    }
 }
 
 TEST_F(PictureMenu, OnlyPictureElementsCarryTheMenu) {

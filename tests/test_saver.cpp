@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,20 @@ TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
     const auto once = tree(skins());
     save(QStringLiteral("Порядок"));
     EXPECT_EQ(tree(skins()), once);
+}
+
+// Panels may differ in font after editing; the skin's one panel text style is the
+// Computer panel's.
+TEST_F(Saver, PanelTextStyleComesFromTheComputerPanel) {
+    setWidgetFont(form.GroupBox[1], {QStringLiteral("Tahoma"), 9, 0x0000FF});
+    setWidgetFont(form.GroupBox[2], {QStringLiteral("Arial"), 14, 0x00FF00});
+    setWidgetFont(form.GroupBox[12], {QStringLiteral("Verdana"), 10, 0xFF0000});
+    save(QStringLiteral("Шрифты"));
+    const TIniFile skin(skins(QStringLiteral("Шрифты.zvs")));
+    const QString style = QStringLiteral("Style");
+    EXPECT_EQ(skin.ReadString(style, QStringLiteral("TextFont"), {}), QStringLiteral("Arial"));
+    EXPECT_EQ(skin.ReadInteger(style, QStringLiteral("TextSize"), 0), 14);
+    EXPECT_EQ(skin.ReadInteger(style, QStringLiteral("TextColor"), 0), 0x00FF00);
 }
 
 TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
