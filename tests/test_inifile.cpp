@@ -1,5 +1,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Permissions.h"
 
 #include <QDir>
@@ -48,6 +49,16 @@ protected:
 };
 
 const QString Default = u"<default>"_s;
+
+// Owner, group and others; Qt adds the current user's bits, which depend on who runs the test.
+QFileDevice::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+QByteArray OldConfigText() {
+    return "[Options]\r\nSkin=Old.zvs\r\n";
+}
 
 } // namespace
 
@@ -153,6 +164,7 @@ TEST_F(IniFileTest, WritesInPlaceAndLeavesEveryOtherByte) {
         {"bytes of every value kept", "[O]\r\n; \x98\xFF\xC0\x81\r\nA=\xE0\r\n", O, A, v,
          "[O]\r\n; \x98\xFF\xC0\x81\r\nA=v\r\n"},
         {"LF line ends kept", "[O]\nA=1\nB=2\n", O, A, v, "[O]\nA=v\nB=2\n"},
+        {"replaced last line without break", "[O]\nA=1", O, A, v, "[O]\nA=v\r\n"},
         {"new key after the last key", "[O]\r\nA=1\r\n; c\r\n\r\n[P]\r\nB=2\r\n", O, u"New"_s, v,
          "[O]\r\nA=1\r\nNew=v\r\n; c\r\n\r\n[P]\r\nB=2\r\n"},
         {"new key after the header", "[O]\r\n; c\r\n[P]\r\n", O, u"New"_s, v,
@@ -186,6 +198,63 @@ TEST_F(IniFileTest, WritesInPlaceAndLeavesEveryOtherByte) {
         TIniFile ini(path());
         ini.WriteString(c.section, c.key, c.value);
         EXPECT_EQ(readFile(), c.after);
+    }
+}
+
+// A batch is the same writes made on the text in memory: the file changes only at the commit,
+// and then holds exactly what the single writes would have left.
+TEST_F(IniFileTest, BatchGivesTheBytesOfSingleWrites) {
+    const QByteArray start =
+        "; head\r\n[O]\r\nA=1\r\n; tail of O\r\n\r\n[P]\nB=2\n[O]\r\nA=dup\r\nC=3";
+    const auto writes = [](auto& ini) {
+        ini.WriteString(u"o"_s, u"a"_s, u"x"_s);   // replaced, spelling kept
+        ini.WriteString(u"O"_s, u"New"_s, u"y"_s); // after the last key of O
+        ini.WriteString(u"Q"_s, u"K"_s, u"1"_s);   // new section at the end
+        ini.WriteString(u"Q"_s, u"L"_s, u"2"_s);   // into the section just added
+        ini.WriteString(u"O"_s, u"New"_s, u"z"_s); // the key added above
+        ini.WriteInteger(u"P"_s, u"B"_s, -7);
+        ini.WriteFlag(u"P"_s, u"F"_s, true);
+    };
+    writeFile(start, u"single.ini"_s);
+    TIniFile single(path(u"single.ini"_s));
+    writes(single);
+
+    writeFile(start, u"batch.ini"_s);
+    TIniBatch batch{TIniFile(path(u"batch.ini"_s))};
+    writes(batch);
+    EXPECT_EQ(readFile(u"batch.ini"_s), start) << "nothing is written before the commit";
+    EXPECT_EQ(batch.bytes(), readFile(u"single.ini"_s));
+    batch.commit();
+    EXPECT_EQ(readFile(u"batch.ini"_s), readFile(u"single.ini"_s));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"batch.ini"_s, u"single.ini"_s}));
+}
+
+// Values with blanks or quotes at either end read back as they were written.
+TEST_F(IniFileTest, ExactValuesReadBackUnchanged) {
+    TIniFile ini(path());
+    for (const QString& value :
+         {u"plain"_s, u""_s, u" lead"_s, u"trail "_s, u"\ttab"_s, u"\"quoted\""_s, u"'single'"_s,
+          u"\""_s, u"\"mixed'"_s, u" \"both\" "_s, u"\"\""_s, u"a \"in\" b"_s}) {
+        SCOPED_TRACE(value.toStdString());
+        ini.WriteString(u"About"_s, u"Author"_s, iniExactValue(value));
+        EXPECT_EQ(ini.ReadString(u"About"_s, u"Author"_s, Default), value);
+    }
+    ini.WriteString(u"About"_s, u"Author"_s, iniExactValue(u"plain"_s));
+    EXPECT_EQ(readFile(), "[About]\r\nAuthor=plain\r\n") << "plain values stay unquoted";
+}
+
+// A replaced file keeps its permissions (the game's files may be shared with other users).
+TEST_F(IniFileTest, ReplacedFileKeepsItsPermissions) {
+    using P = QFileDevice;
+    for (const QFileDevice::Permissions permissions :
+         {P::ReadOwner | P::WriteOwner, P::ReadOwner | P::WriteOwner | P::ReadGroup,
+          P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther}) {
+        writeFile(OldConfigText());
+        ASSERT_TRUE(QFile::setPermissions(path(), permissions));
+        TIniFile(path()).WriteString(u"Options"_s, u"Skin"_s, u"New.zvs"_s);
+        EXPECT_EQ(modeOf(path()), permissions);
+        EXPECT_EQ(readFile(), "[Options]\r\nSkin=New.zvs\r\n");
     }
 }
 
@@ -289,6 +358,8 @@ struct WriteFailure {
 
 void noTearDown(const QDir&) {}
 
+std::optional<TFileSizeLimit> fullDisk;
+
 const WriteFailure WriteFailures[] = {
     {"MissingFolder", "missing/sub/Config.ini", false, [](const QDir&) { return QString(); },
      noTearDown},
@@ -315,6 +386,27 @@ const WriteFailure WriteFailures[] = {
                                                              QFileDevice::WriteOwner |
                                                              QFileDevice::ExeOwner);
      }},
+    // The owner's write bit stands for the read-only attribute, also for root.
+    {"ReadOnlyFile", "Config.ini", true,
+     [](const QDir& folder) {
+         writeBytes(folder.filePath(u"Config.ini"_s), OldConfig);
+         QFile::setPermissions(folder.filePath(u"Config.ini"_s),
+                               QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         return QString();
+     },
+     [](const QDir& folder) {
+         EXPECT_EQ(modeOf(folder.filePath(u"Config.ini"_s)),
+                   QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         QFile::setPermissions(folder.filePath(u"Config.ini"_s),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+     }},
+    {"FullDisk", "Config.ini", true,
+     [](const QDir& folder) {
+         writeBytes(folder.filePath(u"Config.ini"_s), OldConfig);
+         fullDisk.emplace(8);
+         return fullDisk->active() ? QString() : u"no file size limit here"_s;
+     },
+     [](const QDir&) { fullDisk.reset(); }},
     // It must not be replaced by a file holding only the new key.
     {"UnreadableFile", "Config.ini", true,
      [](const QDir& folder) {
@@ -358,7 +450,8 @@ TEST_P(IniWriteFailureTest, ThrowsAndKeepsTheOldFile) {
     EXPECT_EQ(QFileInfo(file).isDir(), wasFolder);
     if (c.hasOldFile) {
         EXPECT_EQ(readFile(QString::fromLatin1(c.file)), OldConfig);
-        EXPECT_EQ(QFileInfo(file).dir().entryList(QDir::Files), QStringList{u"Config.ini"_s});
+        EXPECT_EQ(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Config.ini"_s});
     } else if (!wasFolder) {
         EXPECT_FALSE(QFileInfo::exists(file));
     }

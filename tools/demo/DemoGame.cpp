@@ -97,7 +97,7 @@ void writeTaskbar(const QString& path, const Theme& theme, PictureFormat format)
 
 // The pictures and keys in the order the editor's save writes them, so the file reads
 // exactly like a freshly saved skin.
-void writeBitmaps(TIniFile& ini, const QString& folder, const SkinSpec& skin) {
+void writeBitmaps(TIniBatch& ini, const QString& folder, const SkinSpec& skin) {
     const auto relative = [&](const QString& file) { return skin.name + u'\\' + file; };
     for (int i = 0; i < ButtonCount; ++i) {
         const QString file = buttonKeys()[i] + u".bmp"_s;
@@ -120,7 +120,7 @@ void writeBitmaps(TIniFile& ini, const QString& folder, const SkinSpec& skin) {
     }
 }
 
-void writeSwitches(TIniFile& ini, const SkinSpec& skin) {
+void writeSwitches(TIniBatch& ini, const SkinSpec& skin) {
     const QString section = u"Bitmaps parameters"_s;
     ini.WriteFlag(section, u"TaskbarTransparent"_s, skin.taskbarTransparent);
     for (const QString& key : buttonKeys())
@@ -132,7 +132,7 @@ void writeSwitches(TIniFile& ini, const SkinSpec& skin) {
     }
 }
 
-void writePositions(TIniFile& ini, const SkinSpec& skin) {
+void writePositions(TIniBatch& ini, const SkinSpec& skin) {
     const QString section = u"Position"_s;
     const auto place = [&](const QString& key, QPoint at) {
         ini.WriteInteger(section, key + u"Left"_s, at.x());
@@ -146,7 +146,7 @@ void writePositions(TIniFile& ini, const SkinSpec& skin) {
     place(u"Version"_s, skin.version.position);
 }
 
-void writeStyle(TIniFile& ini, const SkinSpec& skin) {
+void writeStyle(TIniBatch& ini, const SkinSpec& skin) {
     const QString section = u"Style"_s;
     ini.WriteInteger(section, u"WindowColor"_s, colorValue(skin.theme->window));
     ini.WriteString(section, u"TextFont"_s, skin.textFont);
@@ -164,7 +164,7 @@ void writeStyle(TIniFile& ini, const SkinSpec& skin) {
     caption(u"Version"_s, skin.version);
 }
 
-void writeAbout(TIniFile& ini, const SkinSpec& skin) {
+void writeAbout(TIniBatch& ini, const SkinSpec& skin) {
     ini.WriteString(u"About"_s, u"Author"_s, skin.author);
     ini.WriteString(u"About"_s, u"Mail"_s, skin.mail);
     ini.WriteString(u"About"_s, u"Comment"_s, skin.comment);
@@ -240,12 +240,13 @@ void writeSkin(const QString& skinsDir, const SkinSpec& skin) {
     // A fresh file, so that its keys come in the order of a first save.
     if (QFileInfo::exists(skinFile) && !QFile::remove(skinFile))
         throw TError(u"Cannot replace file \"%1\""_s.arg(QDir::toNativeSeparators(skinFile)));
-    TIniFile ini(skinFile);
+    TIniBatch ini{TIniFile(skinFile)};
     writeBitmaps(ini, folder, skin);
     writeSwitches(ini, skin);
     writePositions(ini, skin);
     writeStyle(ini, skin);
     writeAbout(ini, skin);
+    ini.commit();
 }
 
 void writeGameFolder(const QString& dir) {

@@ -16,3 +16,7 @@ private:
 
 // The text of an exception as the user sees it.
 QString exceptionMessage(const std::exception& e);
+
+// The texts of the two write failures of a save: a picture file, and an INI file.
+[[noreturn]] void throwCannotCreateFile(const QString& path, const QString& reason);
+[[noreturn]] void throwUnableToWrite(const QString& path);

@@ -3,13 +3,12 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <cstring>
 #include <optional>
 
@@ -185,11 +184,13 @@ Place findKey(const QList<Line<QStringView>>& lines, QStringView section, QStrin
     return place;
 }
 
+template <class View> bool isQuoted(View value) {
+    return value.size() >= 2 && code(value.front()) == code(value.back()) &&
+           (code(value.front()) == u'"' || code(value.front()) == u'\'');
+}
+
 QByteArrayView unquote(QByteArrayView value) {
-    if (value.size() >= 2 && value.front() == value.back() &&
-        (value.front() == '"' || value.front() == '\''))
-        return value.sliced(1, value.size() - 2);
-    return value;
+    return isQuoted(value) ? value.sliced(1, value.size() - 2) : value;
 }
 
 // A name as the file can spell it, so that characters the code page lacks compare as the
@@ -263,25 +264,15 @@ std::optional<QByteArray> readBytes(const QString& path) {
 #endif
 }
 
-[[noreturn]] void throwWriteError(const QString& path) {
-    throw TError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
-}
-
-// The whole file is replaced at once, so a failure leaves the old one as it was.
-void writeText(const QString& path, const QString& text) {
-    const QByteArray bytes = toCp1251(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throwWriteError(path);
-}
-
 void setValue(QString& text, const QString& section, const QString& key, const QString& value) {
     const QList<Line<QStringView>> lines = splitLines(text);
     const Place place = findKey(lines, asFileText(section), asFileText(key));
     if (place.key >= 0) {
         const Line<QStringView>& line = lines[place.key];
         const qsizetype begin = place.key > 0 ? lines[place.key - 1].next : 0;
-        const QString entry = line.name.toString() + u'=' + value;
+        QString entry = line.name.toString() + u'=' + value;
+        if (line.next == line.end) // the file's last line, with no line break yet
+            entry += LineBreak;
         text.replace(begin, line.end - begin, entry);
     } else if (place.section >= 0) {
         const Line<QStringView>& line = lines[place.last];
@@ -343,34 +334,49 @@ QString TIniText::ReadString(const QString& section, const QString& key, const Q
     return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
 }
 
+QString iniExactValue(const QString& value) {
+    const QStringView view(value);
+    if (trimBlanks(view).size() == view.size() && !isQuoted(view))
+        return value;
+    return u'"' + value + u'"';
+}
+
 int parseIniInteger(const QString& text, int def) {
     return parseInteger(text).value_or(def);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const QString path = resolvePath(m_fileName);
-    QString text;
-    if (QFileInfo::exists(path)) {
+    TIniBatch batch(*this);
+    batch.WriteString(section, key, value);
+    batch.commit();
+}
+
+TIniBatch::TIniBatch(const TIniFile& file) : m_path(resolvePath(file.fileName())) {
+    if (QFileInfo::exists(m_path)) {
         // A file that is there but cannot be read must not be replaced by one holding only
-        // this key.
+        // the new keys.
         std::optional<QByteArray> old;
         try {
-            old = readBytes(path);
+            old = readBytes(m_path);
         } catch (const TError&) {
-            throwWriteError(path);
+            throwUnableToWrite(m_path);
         }
         if (!old)
-            throwWriteError(path);
-        text = fromCp1251(*old);
+            throwUnableToWrite(m_path);
+        m_text = fromCp1251(*old);
     }
-    setValue(text, oneLine(section), oneLine(key), oneLine(value));
-    writeText(path, text);
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    WriteString(section, key, QString::number(value));
+void TIniBatch::WriteString(const QString& section, const QString& key, const QString& value) {
+    setValue(m_text, oneLine(section), oneLine(key), oneLine(value));
 }
 
-void TIniFile::WriteFlag(const QString& section, const QString& key, bool on) {
-    WriteString(section, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+QByteArray TIniBatch::bytes() const {
+    return toCp1251(m_text);
+}
+
+void TIniBatch::commit() const {
+    QString reason;
+    if (!replaceFile(m_path, bytes(), &reason))
+        throwUnableToWrite(m_path);
 }

@@ -15,11 +15,23 @@ public:
     }
 };
 
+// Integer and flag writes on top of a class's WriteString.
+template <class Writer> class TIniWrites {
+public:
+    void WriteInteger(const QString& section, const QString& key, int value) {
+        static_cast<Writer*>(this)->WriteString(section, key, QString::number(value));
+    }
+    void WriteFlag(const QString& section, const QString& key, bool on) {
+        static_cast<Writer*>(this)->WriteString(section, key,
+                                                on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+};
+
 // The private-profile INI binding of skin files and Config.ini. It holds no open file and
 // caches nothing: every read parses the file as it is now, every write changes it at once.
 // The file name is a game path (backslashes allowed, letter case matched as the game's
 // file system does, see Paths.h); it is resolved anew at every access.
-class TIniFile : public TIniReads<TIniFile> {
+class TIniFile : public TIniReads<TIniFile>, public TIniWrites<TIniFile> {
 public:
     explicit TIniFile(const QString& fileName);
 
@@ -30,13 +42,34 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
 
     // Replace in place, or append the key to its section, or append the section (creating
-    // the file). Every other byte of the file stays. Throws TError "Unable to write to %s".
+    // the file). Every other byte of the file stays. The file is replaced at once, keeping
+    // its permissions; a read-only file is not. Throws TError "Unable to write to %s".
     void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, int value);
-    void WriteFlag(const QString& section, const QString& key, bool on);
 
 private:
     QString m_fileName;
+};
+
+// Many writes to one file: made one after the other on the file's text in memory, with the
+// rules of TIniFile::WriteString (the bytes are those the same single writes would give),
+// then put on the disk at once. It lives only as long as one command.
+class TIniBatch : public TIniWrites<TIniBatch> {
+public:
+    // Reads the file as it is now. Throws TError "Unable to write to %s" when the file is
+    // there but cannot be read.
+    explicit TIniBatch(const TIniFile& file);
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+    // The real path of the file and its new contents, for a caller that commits them itself.
+    const QString& path() const { return m_path; }
+    QByteArray bytes() const;
+    // Replaces the file with the new contents. Throws TError "Unable to write to %s".
+    void commit() const;
+
+private:
+    QString m_path;
+    QString m_text;
 };
 
 // The text of an INI file as it was at one moment, read with the same rules. The loader
@@ -66,6 +99,10 @@ private:
 
 // Skin files and Config.ini hold a few kilobytes; this is far beyond any the game writes.
 constexpr qint64 MaxIniFileBytes = qint64(4) * 1024 * 1024;
+
+// `value` as it must be written to read back unchanged: a read trims blanks and removes one
+// pair of enclosing quotes, so a value either would change is written inside quotes.
+QString iniExactValue(const QString& value);
 
 int parseIniInteger(const QString& text, int def);
 

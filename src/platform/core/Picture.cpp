@@ -6,12 +6,12 @@
 #include "platform/core/JpegCodec.h"
 #include "platform/core/MetafileCodec.h"
 #include "platform/core/PictureLimits.h"
+#include "platform/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 // What a picture holds besides its bytes. Shared by copies; the caches are filled on first
@@ -39,10 +39,6 @@ using namespace Qt::StringLiterals;
     throw TError(u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
 }
 
-[[noreturn]] void cannotCreate(const QString& path, const QString& reason) {
-    throw TError(u"Cannot create file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
-}
-
 QByteArray readWholeFile(const QString& path) {
     // A device or a pipe given a picture's name would never end, or never answer.
     const QFileInfo info(path);
@@ -61,9 +57,9 @@ QByteArray readWholeFile(const QString& path) {
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        cannotCreate(path, file.errorString());
+    QString reason;
+    if (!replaceFile(path, bytes, &reason))
+        throwCannotCreateFile(path, reason);
 }
 
 TPictureKind kindForExtension(const QString& path) {
@@ -244,20 +240,23 @@ QString TPicture::saveExtension() const {
     return QString();
 }
 
-void TPicture::saveToFile(const QString& path) const {
+QByteArray TPicture::fileBytes() const {
     switch (m_kind) {
     case TPictureKind::Gif:
-        writeWholeFile(path, m_data->gif->encode());
-        break;
+        return m_data->gif->encode();
     case TPictureKind::Bitmap:
-        writeBitmap(m_data->image, path);
-        break;
+        return encodeBmp(m_data->image);
     case TPictureKind::Jpeg:
     case TPictureKind::Icon:
     case TPictureKind::Metafile:
-        writeWholeFile(path, m_bytes);
-        break;
+        return m_bytes;
     case TPictureKind::None:
         break;
     }
+    return QByteArray();
+}
+
+void TPicture::saveToFile(const QString& path) const {
+    if (hasGraphic())
+        writeWholeFile(path, fileBytes());
 }

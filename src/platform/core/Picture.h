@@ -47,8 +47,10 @@ public:
 
     // The extension the saver gives this kind: ".gif", ".jpg", ".bmp", ".ico", ".emf".
     QString saveExtension() const;
-    // Writes the picture in its kind's form: JPEG, icon and metafile as the bytes read,
-    // GIF encoded anew, bitmap as BMP. Throws TError "Cannot create file "%s". %s".
+    // The picture's file in its kind's form: JPEG, icon and metafile as the bytes read, GIF
+    // encoded anew, bitmap as BMP.
+    QByteArray fileBytes() const;
+    // Writes fileBytes(). Throws TError "Cannot create file "%s". %s".
     void saveToFile(const QString& path) const;
 
 private:

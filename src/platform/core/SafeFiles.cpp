@@ -1,0 +1,233 @@
+#include "platform/core/SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <filesystem>
+#include <io.h>
+#include <system_error>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString systemReason(int error) {
+    return qt_error_string(error);
+}
+
+#ifdef Q_OS_UNIX
+
+QByteArray nativeName(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// 0, or why the bytes could not all be written.
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return errno;
+        if (done == 0)
+            return ENOSPC;
+        data += done;
+        left -= done;
+    }
+    return 0;
+}
+
+// A new file holding `bytes`, on the disk before this returns. It takes the permissions and
+// owner of `modelFile` when that exists.
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile,
+                  QString* reason) {
+    const int fd =
+        ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    int error = writeAll(fd, bytes);
+    struct stat model {};
+    if (!error && ::stat(nativeName(modelFile).constData(), &model) == 0 &&
+        S_ISREG(model.st_mode)) {
+        if (::fchown(fd, model.st_uid, model.st_gid) != 0) {
+            // Only root may give a file away; anyone else keeps owning the new file.
+        }
+        if (::fchmod(fd, model.st_mode & 07777) != 0)
+            error = errno;
+    }
+    if (!error && ::fdatasync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (error) {
+        *reason = systemReason(error);
+        ::unlink(nativeName(path).constData());
+    }
+    return !error;
+}
+
+bool renameFile(const QString& from, const QString& to, QString* reason) {
+    if (::rename(nativeName(from).constData(), nativeName(to).constData()) == 0)
+        return true;
+    *reason = systemReason(errno);
+    return false;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+#else
+
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile,
+                  QString* reason) {
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+              file.write(bytes) == bytes.size() && file.flush() && _commit(file.handle()) == 0;
+    if (!ok)
+        *reason = file.errorString();
+    file.close();
+    if (ok && QFileInfo(modelFile).isFile())
+        QFile::setPermissions(path, QFile::permissions(modelFile));
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool renameFile(const QString& from, const QString& to, QString* reason) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
+                            std::filesystem::path(to.toStdWString()), error);
+    if (!error)
+        return true;
+    *reason = QString::fromStdString(error.message());
+    return false;
+}
+
+void syncFolder(const QString&) {} // the file system orders its own metadata
+
+#endif
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+bool isReadOnlyFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.permission(QFileDevice::WriteOwner);
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    if (isReadOnlyFile(path)) {
+        *reason = systemReason(EACCES);
+        return false;
+    }
+    // A name of its own beside the file, so that the rename stays on one disk.
+    QString temporary;
+    do {
+        temporary = path + u".%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16,
+                                            QLatin1Char('0'));
+    } while (QFileInfo::exists(temporary));
+    if (!writeNewFile(temporary, bytes, path, reason))
+        return false;
+    if (!renameFile(temporary, path, reason)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    syncFolder(folderOf(path));
+    return true;
+}
+
+TFileTransaction::TFileTransaction(const QString& parent)
+    : m_stage(QDir(parent).filePath(u".saving-XXXXXX"_s)) {}
+
+TFileTransaction::~TFileTransaction() = default;
+
+void TFileTransaction::createFolder(const QString& folder, Fail fail) {
+    m_folder = folder;
+    m_folderFail = std::move(fail);
+}
+
+void TFileTransaction::add(const QString& target, const QByteArray& bytes, Fail fail) {
+    if (isReadOnlyFile(target))
+        fail(target, systemReason(EACCES));
+    const QString number = QString::number(m_entries.size());
+    Entry entry{target, m_stage.filePath(number), m_stage.filePath(u"old-"_s + number),
+                std::move(fail)};
+    QString reason;
+    if (!writeNewFile(entry.staged, bytes, target, &reason))
+        entry.fail(target, reason);
+    m_entries.push_back(std::move(entry));
+}
+
+void TFileTransaction::commit() {
+    if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
+        if (!QDir().mkdir(m_folder))
+            m_folderFail(m_folder, systemReason(QFileInfo::exists(m_folder) ? EEXIST : EACCES));
+        m_folderCreated = true;
+    }
+    for (Entry& entry : m_entries) {
+        QString reason;
+        const QFileInfo old(entry.target);
+        bool ok = true;
+        if (old.exists() || old.isSymLink()) {
+            // A folder in the file's place must not be moved away with the old files.
+            if (!old.isFile())
+                reason = systemReason(old.isDir() ? EISDIR : EACCES), ok = false;
+            else if (isReadOnlyFile(entry.target))
+                reason = systemReason(EACCES), ok = false;
+            else
+                ok = entry.movedAside = renameFile(entry.target, entry.aside, &reason);
+        }
+        ok = ok && (entry.placed = renameFile(entry.staged, entry.target, &reason));
+        if (!ok) {
+            rollBack();
+            entry.fail(entry.target, reason);
+        }
+    }
+    QSet<QString> folders;
+    for (const Entry& entry : m_entries)
+        folders.insert(folderOf(entry.target));
+    if (m_folderCreated)
+        folders.insert(folderOf(m_folder));
+    for (const QString& folder : std::as_const(folders))
+        syncFolder(folder);
+}
+
+// Every old file goes back where it was; when one cannot, the staging folder keeps it.
+void TFileTransaction::rollBack() {
+    bool restored = true;
+    QString reason;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (it->movedAside)
+            restored = renameFile(it->aside, it->target, &reason) && restored;
+        else if (it->placed)
+            restored = QFile::remove(it->target) && restored;
+        it->movedAside = it->placed = false;
+    }
+    if (m_folderCreated)
+        restored = QDir().rmdir(m_folder) && restored;
+    m_folderCreated = false;
+    if (!restored)
+        m_stage.setAutoRemove(false);
+}
