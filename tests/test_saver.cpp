@@ -6,6 +6,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/Permissions.h"
 #include "support/ScriptedModal.h"
@@ -43,13 +44,16 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Every file below `dir` with its bytes.
+    // Every file below `dir` with its bytes and every folder, hidden ones too.
     static QMap<QString, QByteArray> tree(const QString& dir) {
         QMap<QString, QByteArray> files;
-        QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            files.insert(QDir(dir).relativeFilePath(path), bytes(path));
+            files.insert(QDir(dir).relativeFilePath(path),
+                         (it.fileInfo().isDir() ? QByteArray("<folder>") : bytes(path)) + " mode " +
+                             QByteArray::number(int(it.fileInfo().permissions())));
         }
         return files;
     }
@@ -91,7 +95,9 @@ TEST_F(Saver, DefaultQuestionYesWritesOnlyTheSkinKeyOfConfig) {
 }
 
 TEST_F(Saver, RoundTripGivesTheSameMockUp) {
-    form.SkinAuthor = QStringLiteral("Автор");
+    form.SkinAuthor = QStringLiteral(" Автор ");
+    form.SkinMail = QStringLiteral("\"a@b.ru\"");
+    form.SkinComment = QStringLiteral("'Комментарий' ");
     setFontSize(form.UsernameLabel, 12);
     form.Image[2]->setCenter(true);
     save(QStringLiteral("Копия"));
@@ -240,9 +246,21 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
         {"name of one dot", QStringLiteral("."), {}, "Cannot create folder \""},
         {"name of two dots", QStringLiteral(".."), {}, "Cannot create folder \""},
         {"name code page 1251 cannot spell", QStringLiteral("皮肤"), {}, "Cannot create folder \""},
+        // Windows would make these a folder of another name, or none.
+        {"name with a leading blank", QStringLiteral(" Keramik"), {}, "Cannot create folder \""},
+        {"name with a trailing blank", QStringLiteral("Keramik "), {}, "Cannot create folder \""},
+        {"name with a trailing dot", QStringLiteral("Keramik."), {}, "Cannot create folder \""},
+        {"device name", QStringLiteral("CON"), {}, "Cannot create folder \""},
+        {"device name in small letters", QStringLiteral("nul"), {}, "Cannot create folder \""},
+        {"device name with an extension", QStringLiteral("Aux.txt"), {}, "Cannot create folder \""},
+        {"numbered device name", QStringLiteral("COM1"), {}, "Cannot create folder \""},
+        {"numbered device with an extension",
+         QStringLiteral("lpt9.skin"),
+         {},
+         "Cannot create folder \""},
+        {"device name before a blank", QStringLiteral("PRN .a"), {}, "Cannot create folder \""},
     };
-    const QByteArray config = bytes(folder.file(QStringLiteral("Config.ini")));
-    const QByteArray keramik = bytes(skins(QStringLiteral("Keramik.zvs")));
+    const auto before = tree(folder.path());
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.prepare)
@@ -257,9 +275,99 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
         }
         EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
     }
-    EXPECT_EQ(bytes(folder.file(QStringLiteral("Config.ini"))), config);
-    EXPECT_EQ(bytes(skins(QStringLiteral("Keramik.zvs"))), keramik);
-    EXPECT_FALSE(QFileInfo::exists(skins(QStringLiteral("a"))));
+    auto after = tree(folder.path());
+    after.remove(QStringLiteral("Skins/Сломанный"));
+    after.remove(QStringLiteral("Skins/Сломанный/Start.bmp"));
+    after.remove(QStringLiteral("Skins/Занятый.zvs"));
+    EXPECT_EQ(after, before);
+}
+
+void setMode(const QString& path, QFile::Permissions mode) {
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+}
+
+constexpr QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions Writable = ReadOnly | QFile::WriteOwner;
+
+// A save is all or nothing: a failure at a picture, at the skin file, at the folder or while
+// the files are moved into place leaves every byte of the game folder as it was, and no
+// staging folder behind; the message names the step that failed.
+TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
+    struct Case {
+        const char* what;
+        QString name;
+        QString failing; // below Skins
+        QString message; // before the failing file's path
+        std::function<void(const QString& skins)> prepare;
+        std::function<void(const QString& skins)> restore;
+        long long diskFullAt = -1; // no file grows past this many bytes
+    };
+    const QString picture = QStringLiteral("Cannot create file \"");
+    const QString skinFile = QStringLiteral("Unable to write to ");
+    const QString newFolder = QStringLiteral("Cannot create folder \"");
+    const auto none = [](const QString&) {};
+    const std::vector<Case> cases = {
+        // User.bmp is the first picture of the save larger than the limit.
+        {"picture of an existing skin, disk full", QStringLiteral("Keramik"),
+         QStringLiteral("Keramik/User.bmp"), picture, none, none, 60000},
+        {"picture of a new skin, disk full", QStringLiteral("Новый1"),
+         QStringLiteral("Новый1/User.bmp"), picture, none, none, 60000},
+        {"read-only picture", QStringLiteral("Keramik"), QStringLiteral("Keramik/Home.bmp"),
+         picture,
+         [](const QString& s) { setMode(s + QStringLiteral("Keramik/Home.bmp"), ReadOnly); },
+         [](const QString& s) { setMode(s + QStringLiteral("Keramik/Home.bmp"), Writable); }},
+        {"read-only skin file", QStringLiteral("Keramik"), QStringLiteral("Keramik.zvs"), skinFile,
+         [](const QString& s) { setMode(s + QStringLiteral("Keramik.zvs"), ReadOnly); },
+         [](const QString& s) { setMode(s + QStringLiteral("Keramik.zvs"), Writable); }},
+        // Found only when the files move into place: the pictures before it are moved back.
+        {"folder in place of a picture of an existing skin", QStringLiteral("Keramik"),
+         QStringLiteral("Keramik/Taskbar.bmp"), picture,
+         [](const QString& s) {
+             QFile::remove(s + QStringLiteral("Keramik/Taskbar.bmp"));
+             QDir(s).mkpath(QStringLiteral("Keramik/Taskbar.bmp"));
+         },
+         none},
+        {"folder in place of the skin file of a new skin", QStringLiteral("Новый2"),
+         QStringLiteral("Новый2.zvs"), skinFile,
+         [](const QString& s) { QDir(s).mkpath(QStringLiteral("Новый2.zvs")); }, none},
+        {"file in place of the folder of a new skin", QStringLiteral("Новый3"),
+         QStringLiteral("Новый3"), newFolder,
+         [](const QString& s) {
+             QFile file(s + QStringLiteral("Новый3"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         none},
+    };
+    // The buttons and the skin file differ from those on the disk, so that one left behind shows.
+    for (TBmpButton* button : form.findChildren<TBmpButton*>()) {
+        QImage image = button->image();
+        image.invertPixels();
+        button->setImage(image);
+    }
+    form.SkinAuthor = QStringLiteral("Другой автор");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(skins());
+        const auto before = tree(folder.path());
+        modal->clearCalls();
+        modal->answer(std::optional<QString>(c.name));
+        QString message;
+        {
+            std::optional<TFileSizeLimit> limit;
+            if (c.diskFullAt >= 0 && !limit.emplace(c.diskFullAt).active())
+                GTEST_SKIP() << "no file size limit on this system";
+            try {
+                form.N5Click();
+            } catch (const TError& e) {
+                message = e.message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(c.message + QDir::toNativeSeparators(skins(c.failing))))
+            << message.toStdString();
+        EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
+        EXPECT_EQ(tree(folder.path()), before);
+        c.restore(skins());
+    }
 }
 
 TEST_F(Saver, ReadOnlySkinsFolderFailsWithoutSpoilingAnything) {

@@ -1,13 +1,16 @@
 // Saving the mock-up as a skin of the game: the pictures into the skin's folder, then the
-// skin file section by section, in the order a fresh skin file keeps its keys.
+// skin file section by section, in the order a fresh skin file keeps its keys; all of it
+// becomes visible at once.
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
+#include "platform/core/BmpIcoCodec.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SafeFiles.h"
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
@@ -22,16 +25,30 @@ using namespace skinkeys;
 
 namespace {
 
-// Names Windows file names cannot hold, and names code page 1251 cannot spell, are
-// refused before anything is written: the game could not open such a skin. So are "." and
-// "..": their folder is the Skins folder or the game folder, where the pictures would
-// overwrite other files.
+// Names Windows would change or cannot make, and names code page 1251 cannot spell, are
+// refused before anything is written: the game could not open such a skin. Windows drops
+// trailing dots and blanks from a folder name (so "." and ".." name the Skins folder or the
+// game folder), and the skin file stores the name with its blanks, which a read trims.
+bool isDeviceName(const QString& name) {
+    QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == QLatin1String(device))
+            return true;
+    return base.size() == 4 &&
+           (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
+           base[3] >= QLatin1Char('1') && base[3] <= QLatin1Char('9');
+}
+
 bool isValidSkinName(const QString& name) {
     for (const QChar c : name)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
             return false;
-    const bool onlyDots = name.count(QLatin1Char('.')) == name.size();
-    return !onlyDots && cp1251CanEncode(name);
+    const QChar blank(u' ');
+    if (name.startsWith(blank) || name.endsWith(blank) || name.endsWith(QLatin1Char('.')))
+        return false;
+    return !isDeviceName(name) && cp1251CanEncode(name);
 }
 
 [[noreturn]] void failFolder(const QString& path, const QString& reason) {
@@ -39,41 +56,78 @@ bool isValidSkinName(const QString& name) {
                      .arg(QDir::toNativeSeparators(path), reason));
 }
 
-void makeSkinFolder(const QString& gamePath, const QString& name) {
+[[noreturn]] void folderAccessDenied(const QString& path, const QString& = {}) {
+    failFolder(path, QStringLiteral("Access is denied."));
+}
+
+// The real path of the skin's folder, checked before anything is written; it is made only
+// when the save is committed.
+QString checkSkinFolder(const QString& gamePath, const QString& name) {
     if (!isValidSkinName(name))
         failFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
     const QString path = resolvePath(gamePath);
-    if (QFileInfo(path).isDir())
-        return;
     const QFileInfo info(path);
+    if (info.isDir())
+        return path;
     if (!QFileInfo(info.absolutePath()).isDir())
         failFolder(path, QStringLiteral("The system cannot find the path specified."));
-    if (!QDir(info.absolutePath()).mkdir(info.fileName()))
-        failFolder(path, QStringLiteral("Access is denied."));
+    if (info.exists())
+        folderAccessDenied(path);
+    return path;
 }
 
+// A picture as the saver writes it: the extension of its kind and the file's bytes.
+struct TPictureFile {
+    QString ext;
+    QByteArray bytes;
+};
+
+TPictureFile pictureFile(QWidget* control) {
+    if (auto* button = qobject_cast<TBmpButton*>(control))
+        return {QStringLiteral(".bmp"), encodeBmp(button->image())};
+    const TPicture& picture = static_cast<TImage*>(control)->picture();
+    return {picture.saveExtension(), picture.fileBytes()};
+}
+
+// The whole save is one transaction: the pictures and the skin file's new text wait in a
+// staging folder inside Skins and become visible together when every one is ready. A failure
+// at any step leaves the skin, or its absence, as it was.
 class TSaver {
 public:
     TSaver(TMainForm& form, const QString& name)
         : f(form), name(name), skins(form.GameDir + QStringLiteral("\\Skins\\")),
-          ini(skins + name + QStringLiteral(".zvs")) {}
+          folder(checkSkinFolder(skins + name, name)),
+          ini(TIniFile(skins + name + QStringLiteral(".zvs"))),
+          files(QFileInfo(folder).absolutePath()) {}
 
     void run() {
-        makeSkinFolder(skins + name, name);
+        const bool newFolder = !QFileInfo(folder).isDir();
+        if (!files.isValid()) {
+            if (newFolder)
+                folderAccessDenied(folder);
+            throwUnableToWrite(ini.path());
+        }
+        if (newFolder)
+            files.createFolder(folder, folderAccessDenied);
         saveButtons();
         saveActivePictures();
         saveFlags();
         savePositions();
         saveStyle();
         saveDescription();
+        files.add(ini.path(), ini.bytes(),
+                  [](const QString& path, const QString&) { throwUnableToWrite(path); });
+        files.commit();
     }
 
 private:
     void savePicture(QWidget* control, const QString& key) {
-        const QString ext = f.SaveElementPicture(control, skins + name, key);
-        ini.WriteString(Bitmaps, key, name + QLatin1Char('\\') + key + ext);
+        const TPictureFile picture = pictureFile(control);
+        files.add(resolvePath(skins + name + QLatin1Char('\\') + key + picture.ext), picture.bytes,
+                  throwCannotCreateFile);
+        ini.WriteString(Bitmaps, key, name + QLatin1Char('\\') + key + picture.ext);
     }
 
     void saveButtons() {
@@ -139,15 +193,18 @@ private:
     }
 
     void saveDescription() {
-        ini.WriteString(About, QStringLiteral("Author"), f.SkinAuthor);
-        ini.WriteString(About, QStringLiteral("Mail"), f.SkinMail);
-        ini.WriteString(About, QStringLiteral("Comment"), f.SkinComment);
+        // Blanks and quotes at either end are part of the text: they must come back.
+        ini.WriteString(About, QStringLiteral("Author"), iniExactValue(f.SkinAuthor));
+        ini.WriteString(About, QStringLiteral("Mail"), iniExactValue(f.SkinMail));
+        ini.WriteString(About, QStringLiteral("Comment"), iniExactValue(f.SkinComment));
     }
 
     TMainForm& f;
     const QString name;
     const QString skins;
-    TIniFile ini;
+    const QString folder;
+    TIniBatch ini;
+    TFileTransaction files;
 };
 
 } // namespace
@@ -169,13 +226,10 @@ void TMainForm::N5Click() {
 }
 
 QString TMainForm::SaveElementPicture(QWidget* control, const QString& folder, const QString& key) {
-    if (auto* button = qobject_cast<TBmpButton*>(control)) {
-        const QString ext = QStringLiteral(".bmp");
-        TPicture::writeBitmap(button->image(), resolvePath(folder + QLatin1Char('\\') + key + ext));
-        return ext;
-    }
-    const TPicture& picture = static_cast<TImage*>(control)->picture();
-    const QString ext = picture.saveExtension();
-    picture.saveToFile(resolvePath(folder + QLatin1Char('\\') + key + ext));
-    return ext;
+    const TPictureFile picture = pictureFile(control);
+    const QString path = resolvePath(folder + QLatin1Char('\\') + key + picture.ext);
+    QString reason;
+    if (!replaceFile(path, picture.bytes, &reason))
+        throwCannotCreateFile(path, reason);
+    return picture.ext;
 }
