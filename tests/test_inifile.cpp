@@ -459,3 +459,26 @@ TEST_P(IniWriteFailureTest, ThrowsAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWriteFailureTest, ::testing::ValuesIn(WriteFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, ListsHeadersAndKeysWithTheirLineNumbers) {
+    const TIniText text("; note\r\n[A]\rk = \"v\" \n\r\n  [ B \r\nno key\r\nk2=x=y\r\n;k3=z");
+    const QList<TIniText::Entry> entries = text.entries();
+    ASSERT_EQ(entries.size(), 4);
+    const struct {
+        int number;
+        bool section;
+        QString name;
+        QString value;
+    } expected[] = {
+        {2, true, u"A"_s, {}},
+        {3, false, u"k"_s, u"v"_s},
+        {5, true, u"B"_s, {}},
+        {7, false, u"k2"_s, u"x=y"_s},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(entries[i].number, expected[i].number) << i;
+        EXPECT_EQ(entries[i].section, expected[i].section) << i;
+        EXPECT_EQ(entries[i].name, expected[i].name) << i;
+        EXPECT_EQ(entries[i].value, expected[i].value) << i;
+    }
+}

@@ -193,6 +193,11 @@ QByteArrayView unquote(QByteArrayView value) {
     return isQuoted(value) ? value.sliced(1, value.size() - 2) : value;
 }
 
+QString readValue(QByteArrayView value) {
+    const QByteArrayView text = unquote(value);
+    return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
+}
+
 // A name as the file can spell it, so that characters the code page lacks compare as the
 // '?' they would be written as.
 QString asFileText(const QString& text) {
@@ -330,8 +335,23 @@ QString TIniText::ReadString(const QString& section, const QString& key, const Q
     const auto value = keys->constFind(asciiLowered(toCp1251(key)));
     if (value == keys->cend())
         return def;
-    const QByteArrayView text = unquote(QByteArrayView(m_bytes).sliced(value->begin, value->size));
-    return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
+    return readValue(QByteArrayView(m_bytes).sliced(value->begin, value->size));
+}
+
+QList<TIniText::Entry> TIniText::entries() const {
+    QList<Entry> lines;
+    int number = 0;
+    forEachLine(QByteArrayView(m_bytes), [&](QByteArrayView lineText, qsizetype, qsizetype) {
+        ++number;
+        const auto line = classify(lineText);
+        if (line.kind == LineKind::Section)
+            lines.append({number, true, fromCp1251(line.name.toByteArray()), {}});
+        else if (line.kind == LineKind::Key)
+            lines.append(
+                {number, false, fromCp1251(line.name.toByteArray()), readValue(line.value)});
+        return true;
+    });
+    return lines;
 }
 
 QString iniExactValue(const QString& value) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // Integer and flag reads on top of a class's ReadString.
@@ -86,6 +87,16 @@ public:
     static TIniText readFile(const QString& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+
+    // Every section header and key line in file order, with its 1-based line number, for
+    // tools that point at a line. Values are what ReadString would give for that line.
+    struct Entry {
+        int number = 0;
+        bool section = false; // a header; otherwise a key
+        QString name;
+        QString value;
+    };
+    QList<Entry> entries() const;
 
 private:
     struct Span {

@@ -1,0 +1,132 @@
+#include "cli/CheckCommand.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using Severity = TFinding::Severity;
+
+QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
+                              const std::function<void(int)>& progress) {
+    const int count = int(targets.size());
+    QList<TSkinReport> reports(count);
+    TSkinReport* const results = reports.data(); // written by the workers, one slot each
+    TFontFaces fonts;
+    std::atomic<int> next{0};
+    int done = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            results[i] = checkSkin(targets[i].file, targets[i].gameDir, fonts);
+            const std::lock_guard lock(mutex);
+            ++done;
+            finished.notify_one();
+        }
+    };
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(count, 1));
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    for (std::unique_lock lock(mutex); done < count;) {
+        finished.wait(lock);
+        if (progress) {
+            const int now = done;
+            lock.unlock();
+            progress(now);
+            lock.lock();
+        }
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return reports;
+}
+
+namespace {
+
+QString severityName(Severity s) {
+    return s == Severity::Error ? u"error"_s : u"warning"_s;
+}
+
+QString counted(int n, const QString& word) {
+    return u"%1 %2%3"_s.arg(n).arg(word, n == 1 ? QString() : u"s"_s);
+}
+
+struct Totals {
+    int errors = 0;
+    int warnings = 0;
+    int skinsWithErrors = 0;
+};
+
+Totals totals(const QList<TSkinReport>& reports) {
+    Totals t;
+    for (const TSkinReport& r : reports) {
+        const int errors = r.count(Severity::Error);
+        t.errors += errors;
+        t.warnings += r.count(Severity::Warning);
+        t.skinsWithErrors += errors > 0 ? 1 : 0;
+    }
+    return t;
+}
+
+} // namespace
+
+bool anyError(const QList<TSkinReport>& reports) {
+    return totals(reports).errors > 0;
+}
+
+void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
+    for (const TSkinReport& r : reports) {
+        for (const TFinding& f : r.findings) {
+            out << r.file;
+            if (f.line > 0)
+                out << QChar(u':') << f.line;
+            out << u": "_s << severityName(f.severity) << u": "_s << f.text << QChar(u'\n');
+        }
+    }
+    const Totals t = totals(reports);
+    out << u"checked "_s << counted(int(reports.size()), u"skin"_s) << u": "_s
+        << counted(t.errors, u"error"_s) << u", "_s << counted(t.warnings, u"warning"_s);
+    if (t.skinsWithErrors > 0)
+        out << u" ("_s << counted(t.skinsWithErrors, u"skin"_s) << u" with errors)"_s;
+    out << QChar(u'\n');
+    out.flush();
+}
+
+void writeJson(QTextStream& out, const QList<TSkinReport>& reports) {
+    QJsonArray skins;
+    for (const TSkinReport& r : reports) {
+        QJsonArray findings;
+        for (const TFinding& f : r.findings) {
+            findings.append(QJsonObject{
+                {u"line"_s, f.line > 0 ? QJsonValue(f.line) : QJsonValue()},
+                {u"severity"_s, severityName(f.severity)},
+                {u"section"_s, f.section},
+                {u"key"_s, f.key},
+                {u"message"_s, f.text},
+            });
+        }
+        skins.append(QJsonObject{
+            {u"file"_s, r.file},
+            {u"errors"_s, r.count(Severity::Error)},
+            {u"warnings"_s, r.count(Severity::Warning)},
+            {u"findings"_s, findings},
+        });
+    }
+    const Totals t = totals(reports);
+    const QJsonObject summary{
+        {u"skins"_s, int(reports.size())},
+        {u"errors"_s, t.errors},
+        {u"warnings"_s, t.warnings},
+        {u"skinsWithErrors"_s, t.skinsWithErrors},
+    };
+    const QJsonDocument document(QJsonObject{{u"skins"_s, skins}, {u"summary"_s, summary}});
+    out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    out.flush();
+}

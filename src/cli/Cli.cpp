@@ -1,0 +1,261 @@
+#include "cli/Cli.h"
+
+#include "cli/CheckCommand.h"
+#include "cli/RenderCommand.h"
+#include "cli/SkinFiles.h"
+#include "platform/core/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Program = u"tessarin-skin"_s;
+
+const QString Usage = uR"(Usage:
+  tessarin-skin check [--json] [--game DIR] PATH...
+  tessarin-skin render [--game DIR] [--out FILE.png|DIR] [--scale F] SKIN|FOLDER
+  tessarin-skin --help | --version
+
+Checks and pictures skins of the game Zelvora 4.
+
+check   Reports what would make the game or the editor fail on each skin (errors) and
+        what probably looks other than its author meant (warnings), one line per finding
+        as FILE:LINE: error|warning: TEXT, then a summary. A PATH is a skin file (.zvs)
+        or a folder of them. Exit status 0 when no skin has an error, 1 when any has,
+        2 for bad usage.
+          --json      the same as one JSON document
+render  Saves the editor's picture of a skin as PNG (default: beside the skin, named
+        after it). For a folder, one PNG per skin and an index.html gallery go into
+        --out DIR; a skin that fails to load is reported and left out.
+          --out PATH  the PNG file, or the folder for a folder of skins
+          --scale F   scale the 800 x 600 picture by F (0.1 to 4)
+
+--game DIR  the game folder; by default the folder above the skin's Skins folder
+)"_s;
+
+struct TOptions {
+    QString command;
+    QStringList paths;
+    bool json = false;
+    QString game;
+    QString out;
+    double scale = 1.0;
+};
+
+struct TUsageError {
+    QString text;
+};
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+QString optionValue(const QStringList& args, qsizetype& i, const QString& name) {
+    const QString& arg = args[i];
+    if (arg.size() > name.size())
+        return arg.mid(name.size() + 1);
+    if (++i >= args.size())
+        throw TUsageError{u"%1 needs a value"_s.arg(name)};
+    return args[i];
+}
+
+bool isOption(const QString& arg, const QString& name) {
+    return arg == name || arg.startsWith(name + u'=');
+}
+
+TOptions parse(const QStringList& args) {
+    TOptions o;
+    if (args.isEmpty())
+        throw TUsageError{u"no command given"_s};
+    o.command = args[0];
+    if (o.command != u"check" && o.command != u"render")
+        throw TUsageError{u"unknown command \"%1\""_s.arg(o.command)};
+    const bool render = o.command == u"render";
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnd || !arg.startsWith(u'-') || arg == u"-") {
+            o.paths.append(arg);
+        } else if (arg == u"--") {
+            optionsEnd = true;
+        } else if (!render && arg == u"--json") {
+            o.json = true;
+        } else if (isOption(arg, u"--game"_s)) {
+            o.game = optionValue(args, i, u"--game"_s);
+        } else if (render && isOption(arg, u"--out"_s)) {
+            o.out = optionValue(args, i, u"--out"_s);
+        } else if (render && isOption(arg, u"--scale"_s)) {
+            bool ok = false;
+            o.scale = optionValue(args, i, u"--scale"_s).toDouble(&ok);
+            if (!ok || !(o.scale >= 0.1 && o.scale <= 4.0))
+                throw TUsageError{u"--scale takes a number from 0.1 to 4"_s};
+        } else {
+            throw TUsageError{u"unknown option %1 for %2"_s.arg(arg, o.command)};
+        }
+    }
+    if (o.paths.isEmpty())
+        throw TUsageError{render ? u"render needs a skin file or folder"_s
+                                 : u"check needs at least one skin file or folder"_s};
+    if (render && o.paths.size() > 1)
+        throw TUsageError{u"render takes one skin file or folder"_s};
+    return o;
+}
+
+QList<TSkinTarget> targetsOf(const TOptions& o) {
+    QList<TSkinTarget> targets;
+    for (const QString& path : o.paths) {
+        try {
+            targets += skinTargets(path, o.game);
+        } catch (const TError& e) {
+            throw TUsageError{e.message()};
+        }
+    }
+    return targets;
+}
+
+class TProgressBar {
+public:
+    TProgressBar(QTextStream& err, int total, bool shown)
+        : m_err(err), m_total(total), m_shown(shown && total > 1) {}
+    void show(int done) {
+        if (!m_shown)
+            return;
+        constexpr int Width = 40;
+        const int filled = m_total ? done * Width / m_total : Width;
+        m_err << u"\r["_s << QString(filled, u'#') << QString(Width - filled, u' ') << u"] "_s
+              << done << QChar(u'/') << m_total;
+        m_err.flush();
+    }
+    ~TProgressBar() {
+        if (m_shown) {
+            m_err << QChar(u'\r') << QString(60, u' ') << QChar(u'\r');
+            m_err.flush();
+        }
+    }
+
+private:
+    QTextStream& m_err;
+    int m_total;
+    bool m_shown;
+};
+
+int runCheck(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
+    const QList<TSkinTarget> targets = targetsOf(o);
+    QList<TSkinReport> reports;
+    {
+        TProgressBar bar(err, int(targets.size()), terminal);
+        reports = checkSkins(targets, [&bar](int done) { bar.show(done); });
+    }
+    if (o.json)
+        writeJson(out, reports);
+    else
+        writeText(out, reports);
+    return anyError(reports) ? ExitFindings : ExitClean;
+}
+
+void savePicture(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+}
+
+void saveText(const QString& text, const QString& path) {
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+}
+
+QString skinName(const QString& file) {
+    return QFileInfo(file).completeBaseName();
+}
+
+void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
+    err << file << u": error: "_s << exceptionMessage(e) << QChar(u'\n');
+    err.flush();
+}
+
+int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
+    const TSkinTarget target = targetsOf(o).value(0);
+    QString png = o.out;
+    if (png.isEmpty())
+        png = QFileInfo(target.file).absoluteDir().filePath(skinName(target.file) + u".png"_s);
+    else if (QFileInfo(png).isDir())
+        png = QDir(png).filePath(skinName(target.file) + u".png"_s);
+    try {
+        savePicture(renderSkin(target, o.scale).image, png);
+    } catch (const std::exception& e) {
+        reportFailure(err, target.file, e);
+        return ExitFindings;
+    }
+    out << u"wrote "_s << png << QChar(u'\n');
+    out.flush();
+    return ExitClean;
+}
+
+int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
+    if (o.out.isEmpty())
+        throw TUsageError{u"render of a folder needs --out DIR"_s};
+    const QList<TSkinTarget> targets = targetsOf(o);
+    const QDir dir(o.out);
+    if (!dir.mkpath(u"."_s)) {
+        err << Program << u": cannot create the folder "_s << o.out << QChar(u'\n');
+        return ExitFindings;
+    }
+    QList<TGalleryEntry> gallery;
+    int failed = 0;
+    {
+        TProgressBar bar(err, int(targets.size()), terminal);
+        for (const TSkinTarget& t : targets) {
+            const QString name = skinName(t.file);
+            try {
+                TGalleryEntry entry{name, name + u".png"_s, renderSkin(t, o.scale)};
+                savePicture(entry.skin.image, dir.filePath(entry.picture));
+                gallery.append(entry);
+            } catch (const std::exception& e) {
+                reportFailure(err, t.file, e);
+                ++failed;
+            }
+            bar.show(int(gallery.size()) + failed);
+        }
+    }
+    try {
+        saveText(galleryHtml(gallery), dir.filePath(u"index.html"_s));
+    } catch (const std::exception& e) {
+        reportFailure(err, dir.filePath(u"index.html"_s), e);
+        return ExitFindings;
+    }
+    out << u"rendered "_s << gallery.size() << u" of "_s << targets.size() << u" skins into "_s
+        << dir.path() << QChar(u'\n');
+    out.flush();
+    return failed > 0 ? ExitFindings : ExitClean;
+}
+
+} // namespace
+
+int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err, bool terminal) {
+    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
+        out << Usage;
+        out.flush();
+        return ExitClean;
+    }
+    if (arguments.contains(u"--version"_s)) {
+        out << Program << QChar(u' ') << QStringLiteral(TESSARIN_VERSION) << QChar(u'\n');
+        out.flush();
+        return ExitClean;
+    }
+    try {
+        const TOptions o = parse(arguments);
+        if (o.command == u"check")
+            return runCheck(o, out, err, terminal);
+        if (isSkinFolder(o.paths[0]))
+            return renderFolder(o, out, err, terminal);
+        return renderOne(o, out, err);
+    } catch (const TUsageError& e) {
+        err << Program << u": "_s << e.text << u"\nTry '"_s << Program << u" --help'.\n"_s;
+        err.flush();
+        return ExitUsage;
+    }
+}

@@ -1,0 +1,95 @@
+#include "cli/RenderCommand.h"
+
+#include "platform/core/Errors.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
+    QFile file(skin.file);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TError(u"cannot read the skin file: "_s + file.errorString());
+    file.close();
+
+    TMainForm form(nullptr, false);
+    form.GameDir = QDir::toNativeSeparators(skin.gameDir);
+    LoadSkin(form, QFileInfo(skin.file).absoluteFilePath());
+    // Shown as the editor shows it, but never on a screen.
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    QCoreApplication::processEvents();
+
+    TRenderedSkin rendered;
+    rendered.image = form.clientArea()->grab().toImage();
+    if (scale != 1.0) {
+        const QSize size(std::max(1, int(std::lround(rendered.image.width() * scale))),
+                         std::max(1, int(std::lround(rendered.image.height() * scale))));
+        rendered.image =
+            rendered.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    rendered.author = form.SkinAuthor;
+    rendered.mail = form.SkinMail;
+    rendered.comment = form.SkinComment;
+    return rendered;
+}
+
+namespace {
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString entryHtml(const TGalleryEntry& e) {
+    const QString picture = escaped(QString::fromUtf8(QUrl::toPercentEncoding(e.picture)));
+    QString html = u"<figure>\n<a href=\"%1\"><img src=\"%1\" alt=\"%2\" width=\"%3\" "
+                   u"height=\"%4\"></a>\n<figcaption>\n<h2>%2</h2>\n"_s.arg(
+                       picture, escaped(e.name), QString::number(e.skin.image.width()),
+                       QString::number(e.skin.image.height()));
+    if (!e.skin.author.isEmpty() || !e.skin.mail.isEmpty()) {
+        html += u"<p class=\"author\">"_s + escaped(e.skin.author);
+        if (!e.skin.mail.isEmpty()) {
+            const QString href = escaped(
+                u"mailto:"_s + QString::fromUtf8(QUrl::toPercentEncoding(e.skin.mail, "@")));
+            html += u" <a href=\"%1\">%2</a>"_s.arg(href, escaped(e.skin.mail));
+        }
+        html += u"</p>\n"_s;
+    }
+    if (!e.skin.comment.isEmpty())
+        html += u"<p class=\"comment\">"_s + escaped(e.skin.comment) + u"</p>\n"_s;
+    return html + u"</figcaption>\n</figure>\n"_s;
+}
+
+} // namespace
+
+QString galleryHtml(const QList<TGalleryEntry>& entries) {
+    QString html = uR"(<!DOCTYPE html>
+<html>
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Skins</title>
+<style>
+body { font-family: sans-serif; margin: 2em; background: #f4f4f4; color: #222; }
+.gallery { display: flex; flex-wrap: wrap; gap: 2em; }
+figure { margin: 0; padding: 1em; background: #fff; box-shadow: 0 1px 4px #0003; max-width: 420px; }
+img { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; }
+h2 { margin: 0.6em 0 0.2em; font-size: 1.2em; }
+p { margin: 0.3em 0; }
+.author a { color: #2a5db0; }
+</style>
+</head>
+<body>
+<div class="gallery">
+)"_s;
+    for (const TGalleryEntry& e : entries)
+        html += entryHtml(e);
+    return html + u"</div>\n</body>\n</html>\n"_s;
+}

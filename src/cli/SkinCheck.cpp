@@ -1,0 +1,434 @@
+// Checking one skin file: every read follows the loader's rules (first section of a name,
+// first key in it, flags on only at 1), but instead of stopping at the first failure the
+// check goes on and reports each one with the line it comes from.
+#include "cli/SkinCheck.h"
+
+#include "cli/KnownKeys.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Fonts.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Picture.h"
+#include "skin/core/Elements.h"
+#include "skin/core/SkinKeys.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMap>
+#include <QRect>
+#include <QStringDecoder>
+#include <optional>
+
+using namespace elements;
+using namespace Qt::StringLiterals;
+using Severity = TFinding::Severity;
+
+int TSkinReport::count(Severity severity) const {
+    return int(std::count_if(findings.cbegin(), findings.cend(),
+                             [severity](const TFinding& f) { return f.severity == severity; }));
+}
+
+bool TFontFaces::installed(const QString& face) {
+    QMutexLocker lock(&m_mutex);
+    const QString name = face.toLower();
+    const auto known = m_known.constFind(name);
+    if (known != m_known.constEnd())
+        return *known;
+    // A face the system stands in for with a look-alike (Liberation Sans for Arial, the
+    // substitutes registered for Windows faces) shows much as the author saw it.
+    static const QString fallback = QFontInfo(QFont(u"Tessarin no such face"_s)).family().toLower();
+    bool found = QFontDatabase::hasFamily(face);
+    for (const QString& substitute : QFont::substitutes(face))
+        found = found || QFontDatabase::hasFamily(substitute);
+    found = found || QFontInfo(QFont(face)).family().toLower() != fallback;
+    m_known.insert(name, found);
+    return found;
+}
+
+namespace {
+
+const QSize Screen(800, 600);
+// A panel's picture fills its group box but for the frame and the title line.
+const QSize PanelFrame(4, 17);
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+// A leading separator or a drive letter: the game would not start from its own folder.
+bool isAbsolute(const QString& path) {
+    return path.startsWith(u'\\') || path.startsWith(u'/') ||
+           (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
+}
+
+struct Value {
+    QString text;
+    int line = 0;
+};
+
+class TChecker {
+public:
+    TChecker(const QString& file, const QString& gameDir, TFontFaces& fonts)
+        : m_gameDir(gameDir), m_fonts(fonts) {
+        m_report.file = file;
+    }
+
+    TSkinReport run() {
+        QFile file(m_report.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            add(Severity::Error, 0, {}, {}, u"cannot read the skin file: "_s + file.errorString());
+            return m_report;
+        }
+        QByteArray bytes = file.readAll();
+        if (!checkEncoding(bytes))
+            return m_report;
+        index(TIniText(bytes).entries());
+        checkTaskbar();
+        checkPanels();
+        checkButtons();
+        checkPositions();
+        checkFonts();
+        checkCaptionSizes();
+        std::stable_sort(m_report.findings.begin(), m_report.findings.end(),
+                         [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
+        return m_report;
+    }
+
+private:
+    void add(Severity severity, int line, const QString& section, const QString& key,
+             const QString& text) {
+        m_report.findings.append({severity, line, section, key, text});
+    }
+
+    // Skin files are code page 1251. Returns false when the text cannot be read at all.
+    bool checkEncoding(QByteArray& bytes) {
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            add(Severity::Error, 1, {}, {},
+                u"the file is UTF-16 text; the game reads only code page 1251"_s);
+            return false;
+        }
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            add(Severity::Error, 1, {}, {},
+                u"the file starts with a UTF-8 byte-order mark, which hides its first section "
+                u"from the game; save it as code page 1251 text"_s);
+            // The rest is checked as the author meant it.
+            bytes.remove(0, 3);
+            return true;
+        }
+        const int line = firstUtf8Line(bytes);
+        if (line > 0)
+            add(Severity::Error, line, {}, {},
+                u"the file is UTF-8 text; the game reads code page 1251, so its letters show "
+                u"garbled"_s);
+        return true;
+    }
+
+    // The line of the first character beyond ASCII when the whole file is valid UTF-8
+    // (code page 1251 letters almost never are), else 0.
+    static int firstUtf8Line(const QByteArray& bytes) {
+        const qsizetype high =
+            std::find_if(bytes.cbegin(), bytes.cend(), [](char c) { return c & 0x80; }) -
+            bytes.cbegin();
+        if (high == bytes.size())
+            return 0;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(bytes);
+        if (utf8.hasError())
+            return 0;
+        int line = 1;
+        for (qsizetype i = 0; i < high; ++i) {
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= high || bytes[i + 1] != '\n')))
+                ++line;
+        }
+        return line;
+    }
+
+    // What the loader would read, with line numbers; and what it would never read.
+    void index(const QList<TIniText::Entry>& entries) {
+        QMap<QString, int> sectionLines; // lower-case name: line of its first header
+        QString section;                 // the section being read, as the format spells it
+        enum class Where { Outside, Read, Ignored } where = Where::Outside;
+        for (const TIniText::Entry& e : entries) {
+            if (e.section) {
+                const QString lower = e.name.toLower();
+                section = knownkeys::knownSection(e.name);
+                if (sectionLines.contains(lower)) {
+                    add(Severity::Warning, e.number, e.name, {},
+                        u"section [%1] is given again; only the first one, at line %2, is read"_s
+                            .arg(e.name, QString::number(sectionLines.value(lower))));
+                    where = Where::Ignored;
+                } else if (section.isEmpty()) {
+                    add(Severity::Warning, e.number, e.name, {},
+                        u"unknown section [%1]; its keys are never read"_s.arg(e.name));
+                    sectionLines.insert(lower, e.number);
+                    where = Where::Ignored;
+                } else {
+                    sectionLines.insert(lower, e.number);
+                    where = Where::Read;
+                }
+            } else if (where == Where::Outside) {
+                add(Severity::Warning, e.number, {}, e.name,
+                    u"key %1 comes before any section and is never read"_s.arg(quoted(e.name)));
+            } else if (where == Where::Read) {
+                indexKey(section, e);
+            }
+        }
+    }
+
+    void indexKey(const QString& section, const TIniText::Entry& e) {
+        const std::optional<QString> key = knownkeys::knownKey(section, e.name);
+        if (!key) {
+            add(Severity::Warning, e.number, section, e.name, unknownKeyText(section, e.name));
+            return;
+        }
+        const QString id = section + u'/' + key->toLower();
+        const auto first = m_values.constFind(id);
+        if (first != m_values.constEnd()) {
+            add(Severity::Warning, e.number, section, *key,
+                u"key %1 is given twice; the first one, at line %2, counts"_s.arg(
+                    quoted(e.name), QString::number(first->line)));
+            return;
+        }
+        m_values.insert(id, {e.value, e.number});
+    }
+
+    static QString unknownKeyText(const QString& section, const QString& key) {
+        QString text = u"unknown key %1 in [%2]"_s.arg(quoted(key), section);
+        if (const auto other = knownkeys::sectionOfKey(key))
+            return text + u"; it belongs in [%1]"_s.arg(*other);
+        if (const auto near = knownkeys::nearestKey(section, key))
+            return text + u"; did you mean %1?"_s.arg(quoted(*near));
+        return text;
+    }
+
+    std::optional<Value> value(const QString& section, const QString& key) const {
+        const auto found = m_values.constFind(section + u'/' + key.toLower());
+        if (found == m_values.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+    bool flag(const QString& key) const {
+        const auto v = value(skinkeys::BitmapsParameters, key);
+        return v && parseIniInteger(v->text, 0) == 1;
+    }
+    int integer(const QString& section, const QString& key) const {
+        const auto v = value(section, key);
+        return v ? parseIniInteger(v->text, 0) : 0;
+    }
+    int lineOf(const QString& section, const QString& key) const {
+        const auto v = value(section, key);
+        return v ? v->line : 0;
+    }
+
+    // The real path of a picture the skin names, or nothing when the path may not be
+    // followed (it leaves the game folder).
+    std::optional<QString> picturePath(const QString& key, const Value& v) {
+        const QString b = skinkeys::Bitmaps;
+        if (isAbsolute(v.text) || pathClimbsOut(u"Skins\\"_s + v.text)) {
+            add(Severity::Error, v.line, b, key,
+                u"picture path %1 leads out of the game folder"_s.arg(quoted(v.text)));
+            return std::nullopt;
+        }
+        if (pathClimbsOut(v.text))
+            add(Severity::Warning, v.line, b, key,
+                u"picture path %1 leaves the Skins folder; the skin then relies on the game's "
+                u"own files"_s.arg(quoted(v.text)));
+        return resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
+    }
+
+    // Loads as the loader would; the loader's own message when it would fail.
+    template <class Load>
+    auto load(const QString& key, const Value& v, Load&& loader)
+        -> std::optional<decltype(loader(QString()))> {
+        const std::optional<QString> path = picturePath(key, v);
+        if (!path)
+            return std::nullopt;
+        try {
+            return loader(*path);
+        } catch (const std::exception& e) {
+            add(Severity::Error, v.line, skinkeys::Bitmaps, key,
+                u"%1 picture: "_s.arg(quoted(key)) + exceptionMessage(e));
+        }
+        return std::nullopt;
+    }
+
+    void checkTaskbar() {
+        const QString key = qs(TaskbarKey);
+        if (!flag(key + u"Active"_s))
+            return;
+        if (const auto v = activePicture(key, {}))
+            m_taskbar = load(key, *v, [](const QString& p) { return TPicture::fromFile(p); });
+    }
+
+    // The "Bitmaps" value of an active element; an error when it is missing.
+    std::optional<Value> activePicture(const QString& key, const QString& def) {
+        if (const auto v = value(skinkeys::Bitmaps, key))
+            return v;
+        if (!def.isEmpty())
+            return Value{def, 0};
+        const QString active = key + u"Active"_s;
+        add(Severity::Error, lineOf(skinkeys::BitmapsParameters, active), skinkeys::Bitmaps, key,
+            u"%1 is on but [Bitmaps] has no %2 picture"_s.arg(quoted(active), quoted(key)));
+        return std::nullopt;
+    }
+
+    void checkPanels() {
+        for (const char* k : LoaderPanelOrder) {
+            const QString key = qs(k);
+            if (!flag(key + u"Active"_s))
+                continue;
+            const bool photo = key == u"Photo";
+            const auto v = activePicture(key, photo ? u"Default.jpg"_s : QString());
+            if (!v)
+                continue;
+            const auto picture =
+                load(key, *v, [](const QString& p) { return TPicture::fromFile(p); });
+            if (picture)
+                checkPanelSize(key, *v, *picture);
+        }
+    }
+
+    void checkPanelSize(const QString& key, const Value& v, const TPicture& picture) {
+        const QSize area = panel(key).place.size() - PanelFrame;
+        const QSize size = picture.size();
+        if (size == area)
+            return;
+        const QString how = flag(key + u"Stretch"_s)  ? u"stretched to fill it"_s
+                            : flag(key + u"Center"_s) ? u"centred in it"_s
+                                                      : u"drawn from its top-left corner"_s;
+        add(Severity::Warning, v.line, skinkeys::Bitmaps, key,
+            u"%1 picture is %2 x %3 pixels, its area %4 x %5 (%6)"_s.arg(quoted(key))
+                .arg(size.width())
+                .arg(size.height())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(how));
+    }
+
+    void checkButtons() {
+        QMap<int, int> heights; // height: how many buttons have it
+        for (const Button& b : Buttons) {
+            const QString key = qs(b.key);
+            const auto v = value(skinkeys::Bitmaps, key);
+            if (!v) {
+                add(Severity::Error, 0, skinkeys::Bitmaps, key,
+                    u"[Bitmaps] has no %1 picture; every menu button needs one"_s.arg(quoted(key)));
+                continue;
+            }
+            const auto image =
+                load(key, *v, [](const QString& p) { return TPicture::readBitmap(p); });
+            if (!image)
+                continue;
+            m_buttons.insert(key, {*image, v->line});
+            if (image->width() % 4 != 0)
+                add(Severity::Error, v->line, skinkeys::Bitmaps, key,
+                    u"%1 picture is %2 pixels wide, which is not four equal frames"_s
+                        .arg(quoted(key))
+                        .arg(image->width()));
+            ++heights[image->height()];
+        }
+        checkButtonHeights(heights);
+    }
+
+    void checkButtonHeights(const QMap<int, int>& heights) {
+        if (heights.size() < 2)
+            return;
+        int usual = heights.firstKey();
+        for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+            if (it.value() > heights.value(usual))
+                usual = it.key();
+        for (const Button& b : Buttons) {
+            const auto button = m_buttons.constFind(qs(b.key));
+            if (button == m_buttons.constEnd() || button->image.height() == usual)
+                continue;
+            add(Severity::Warning, button->line, skinkeys::Bitmaps, qs(b.key),
+                u"%1 picture is %2 pixels high, the other buttons %3"_s.arg(quoted(qs(b.key)))
+                    .arg(button->image.height())
+                    .arg(usual));
+        }
+    }
+
+    void checkPositions() {
+        for (const Button& b : Buttons) {
+            const auto button = m_buttons.constFind(qs(b.key));
+            const QSize size = button == m_buttons.constEnd()
+                                   ? QSize()
+                                   : QSize(button->image.width() / 4, button->image.height());
+            checkPlace(qs(b.key), size);
+        }
+        checkPlace(qs(TaskbarKey), m_taskbar ? m_taskbar->size() : QSize());
+        for (const Caption& c : CaptionSaveOrder)
+            checkPlace(qs(c.key), {});
+    }
+
+    // An element whose place (and size, where known) reaches outside the screen.
+    void checkPlace(const QString& key, QSize size) {
+        const QString p = skinkeys::Position;
+        const QRect place(integer(p, key + u"Left"_s), integer(p, key + u"Top"_s),
+                          std::max(size.width(), 1), std::max(size.height(), 1));
+        if (QRect(QPoint(0, 0), Screen).contains(place))
+            return;
+        const bool across = place.left() < 0 || place.right() >= Screen.width();
+        const QString wrong = key + (across ? u"Left"_s : u"Top"_s);
+        QString text = u"%1 at %2, %3"_s.arg(quoted(key)).arg(place.left()).arg(place.top());
+        if (size.isValid())
+            text += u" (%1 x %2)"_s.arg(size.width()).arg(size.height());
+        add(Severity::Warning, lineOf(p, wrong), p, wrong,
+            text + u" lies outside the %1 x %2 screen"_s.arg(Screen.width()).arg(Screen.height()));
+    }
+
+    void checkFonts() {
+        QStringList keys{u"TextFont"_s};
+        for (const Caption& c : CaptionSaveOrder)
+            keys.append(qs(c.key) + u"Font"_s);
+        for (const QString& key : keys) {
+            const auto v = value(skinkeys::Style, key);
+            if (!v || v->text.isEmpty())
+                continue;
+            const QString face = fontFaceName(v->text);
+            if (!m_fonts.installed(face))
+                add(Severity::Warning, v->line, skinkeys::Style, key,
+                    u"font %1 is not installed on this machine"_s.arg(quoted(face)));
+        }
+    }
+
+    // The game may read caption sizes only under the newer name.
+    void checkCaptionSizes() {
+        for (const Caption& c : CaptionSaveOrder) {
+            const QString older = qs(c.key) + u"Size"_s;
+            const QString newer = qs(c.key) + u"FontSize"_s;
+            const auto v = value(skinkeys::Style, older);
+            if (v && !value(skinkeys::Style, newer))
+                add(Severity::Warning, v->line, skinkeys::Style, older,
+                    u"caption size is given only as %1; add %2 with the same value"_s.arg(
+                        quoted(older), quoted(newer)));
+        }
+    }
+
+    struct LoadedButton {
+        QImage image;
+        int line = 0;
+    };
+
+    QString m_gameDir;
+    TFontFaces& m_fonts;
+    TSkinReport m_report;
+    QHash<QString, Value> m_values; // "Section/lower-case key"
+    QHash<QString, LoadedButton> m_buttons;
+    std::optional<TPicture> m_taskbar;
+};
+
+} // namespace
+
+TSkinReport checkSkin(const QString& file, const QString& gameDir, TFontFaces& fonts) {
+    try {
+        return TChecker(file, gameDir, fonts).run();
+    } catch (const std::exception& e) {
+        TSkinReport report;
+        report.file = file;
+        report.findings.append({Severity::Error, 0, {}, {}, exceptionMessage(e)});
+        return report;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A skin file to work on and the game folder its picture paths start from.
+struct TSkinTarget {
+    QString file;    // as the user named it, or the folder's path joined with its name
+    QString gameDir; // the folder above Skins
+};
+
+// The skin files of `path`: the file itself, or a folder's "*.zvs" files (any letter case)
+// in name order. The game folder is `game` when given, otherwise the folder above the
+// skin's own folder, which must then be named Skins. Throws TError with the reason.
+QList<TSkinTarget> skinTargets(const QString& path, const QString& game);
+
+// Whether `path` is a folder of skins rather than one skin file.
+bool isSkinFolder(const QString& path);

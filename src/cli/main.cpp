@@ -1,0 +1,41 @@
+// tessarin-skin: checks skins and renders them from the command line.
+#include "cli/Cli.h"
+#include "platform/Application.h"
+
+#include <QTextStream>
+#include <cstdio>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Qt's notes about the session (no runtime folder for root, a window that is never shown)
+// mean nothing to someone checking skins; the rest still goes to stderr.
+QtMessageHandler qtHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+         message.contains(QLatin1String("does not support propagateSizeHints"))))
+        return;
+    qtHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qtHandler = qInstallMessageHandler(quietHandler);
+    // A terminal tool: it draws the editor's window without ever showing it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+#ifdef Q_OS_UNIX
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+#else
+    const bool terminal = false;
+#endif
+    return runSkinTool(QCoreApplication::arguments().mid(1), out, err, terminal);
+}

@@ -1,0 +1,245 @@
+#include "cli/CheckCommand.h"
+#include "cli/Cli.h"
+#include "cli/SkinCheck.h"
+#include "demo/DemoGame.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
+#include "shell/Main.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Severity = TFinding::Severity;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& entry :
+         QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+// The demo game, written once for all tests; each test works on a copy.
+class TGameCopy {
+public:
+    TGameCopy() {
+        static const QTemporaryDir original = [] {
+            QTemporaryDir dir;
+            demo::writeGameFolder(dir.path());
+            return dir;
+        }();
+        copyFolder(original.path(), m_dir.path());
+    }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A copy of the demo game whose Keramik skin a case breaks in one way.
+class TBrokenSkin {
+public:
+    QString skins() const { return game.file(u"Skins"_s); }
+    QString skin() const { return game.file(u"Skins/Keramik.zvs"_s); }
+    QString picture(const QString& name) const { return game.file(u"Skins/Keramik/"_s + name); }
+
+    void set(const QString& section, const QString& key, const QString& value) const {
+        TIniFile(skin()).WriteString(section, key, value);
+    }
+    void removeLine(const QByteArray& start) const {
+        QByteArrayList lines = readAll(skin()).split('\n');
+        lines.removeIf([&](const QByteArray& line) { return line.startsWith(start); });
+        writeAll(skin(), lines.join('\n'));
+    }
+    void append(const QByteArray& text) const { writeAll(skin(), readAll(skin()) + text); }
+    void replace(const QByteArray& before, const QByteArray& after) const {
+        writeAll(skin(), readAll(skin()).replace(before, after));
+    }
+    void replacePicture(const QString& name, QSize size) const {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(picture(name), "BMP"));
+    }
+    // The text of a 1-based line of the skin file.
+    QByteArray line(int number) const {
+        return readAll(skin()).replace("\r\n", "\n").split('\n').value(number - 1);
+    }
+
+    TGameCopy game;
+};
+
+TSkinReport check(const QString& file, const QString& gameDir) {
+    TFontFaces fonts;
+    return checkSkin(file, gameDir, fonts);
+}
+
+QString describe(const TSkinReport& report) {
+    QString text;
+    for (const TFinding& f : report.findings)
+        text += u"%1: %2\n"_s.arg(f.line).arg(f.text);
+    return text;
+}
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(const TBrokenSkin&)> breakIt;
+    Severity severity;
+    QString key;       // the key the finding names
+    QString text;      // a part of its text
+    QByteArray onLine; // a part of the line it points at; empty: no line
+};
+
+const QString Bitmaps = u"Bitmaps"_s;
+const QString Parameters = u"Bitmaps parameters"_s;
+const QString Position = u"Position"_s;
+const QString Style = u"Style"_s;
+
+const std::vector<BrokenCase> BrokenCases = {
+    {"missing panel picture",
+     [](const TBrokenSkin& s) { QFile::remove(s.picture(u"Computer.jpg"_s)); }, Severity::Error,
+     u"Computer"_s, u"Cannot open file"_s, "Computer="},
+    {"undecodable panel picture",
+     [](const TBrokenSkin& s) { writeAll(s.picture(u"Hacking.gif"_s), "GIF89a broken"); },
+     Severity::Error, u"Hacking"_s, u"\"Hacking\" picture: "_s, "Hacking="},
+    {"unknown picture extension",
+     [](const TBrokenSkin& s) { s.set(Bitmaps, u"User"_s, u"Keramik\\User.png"_s); },
+     Severity::Error, u"User"_s, u"Unknown picture file extension (.png)"_s, "User="},
+    {"active flag without its picture", [](const TBrokenSkin& s) { s.removeLine("Cash="); },
+     Severity::Error, u"Cash"_s, u"\"CashActive\" is on but [Bitmaps] has no \"Cash\" picture"_s,
+     "CashActive="},
+    {"missing menu-button key", [](const TBrokenSkin& s) { s.removeLine("Rest="); },
+     Severity::Error, u"Rest"_s, u"no \"Rest\" picture"_s, ""},
+    {"menu button that is not a BMP",
+     [](const TBrokenSkin& s) { s.set(Bitmaps, u"Work"_s, u"Keramik\\Computer.jpg"_s); },
+     Severity::Error, u"Work"_s, u"Bitmap image is not valid"_s, "Work="},
+    {"menu button not four equal frames",
+     [](const TBrokenSkin& s) {
+         const QImage old(s.picture(u"Bank.bmp"_s), "BMP");
+         s.replacePicture(u"Bank.bmp"_s, {old.width() + 2, old.height()});
+     },
+     Severity::Error, u"Bank"_s, u"not four equal frames"_s, "Bank="},
+    {"path climbing out of the game folder",
+     [](const TBrokenSkin& s) { s.set(Bitmaps, u"Start"_s, u"..\\..\\Start.bmp"_s); },
+     Severity::Error, u"Start"_s, u"leads out of the game folder"_s, "Start="},
+    {"path with a drive letter",
+     [](const TBrokenSkin& s) { s.set(Bitmaps, u"Photo"_s, u"C:\\Photo.jpg"_s); }, Severity::Error,
+     u"Photo"_s, u"leads out of the game folder"_s, "Photo="},
+    {"path from the root",
+     [](const TBrokenSkin& s) { s.set(Bitmaps, u"Taskbar"_s, u"\\Taskbar.bmp"_s); },
+     Severity::Error, u"Taskbar"_s, u"leads out of the game folder"_s, "Taskbar="},
+    {"UTF-8 byte-order mark",
+     [](const TBrokenSkin& s) { writeAll(s.skin(), "\xEF\xBB\xBF" + readAll(s.skin())); },
+     Severity::Error, QString(), u"byte-order mark"_s, "[Bitmaps]"},
+    {"UTF-8 text",
+     [](const TBrokenSkin& s) { writeAll(s.skin(), fromCp1251(readAll(s.skin())).toUtf8()); },
+     Severity::Error, QString(), u"UTF-8 text"_s, "Author="},
+    {"panel picture of another size",
+     [](const TBrokenSkin& s) {
+         s.replacePicture(u"User.bmp"_s, {100, 50});
+     },
+     Severity::Warning, u"User"_s,
+     u"\"User\" picture is 100 x 50 pixels, its area 221 x 152 (drawn from its top-left corner)"_s,
+     "User="},
+    {"menu button taller than the others",
+     [](const TBrokenSkin& s) {
+         const QImage old(s.picture(u"News.bmp"_s), "BMP");
+         s.replacePicture(u"News.bmp"_s, {old.width(), old.height() + 3});
+     },
+     Severity::Warning, u"News"_s, u"pixels high, the other buttons"_s, "News="},
+    {"element outside the screen",
+     [](const TBrokenSkin& s) { s.set(Position, u"HomeLeft"_s, u"790"_s); }, Severity::Warning,
+     u"HomeLeft"_s, u"lies outside the 800 x 600 screen"_s, "HomeLeft="},
+    {"caption outside the screen",
+     [](const TBrokenSkin& s) { s.set(Position, u"DateTop"_s, u"-4"_s); }, Severity::Warning,
+     u"DateTop"_s, u"\"Date\" at 518, -4 lies outside"_s, "DateTop="},
+    {"font not installed",
+     [](const TBrokenSkin& s) { s.set(Style, u"TextFont"_s, u"Tessarin No Such Face"_s); },
+     Severity::Warning, u"TextFont"_s, u"is not installed"_s, "TextFont="},
+    {"unknown key like a known one",
+     [](const TBrokenSkin& s) { s.set(Parameters, u"TaskbarActiv"_s, u"1"_s); }, Severity::Warning,
+     u"TaskbarActiv"_s, u"did you mean \"TaskbarActive\"?"_s, "TaskbarActiv="},
+    {"known key in another section",
+     [](const TBrokenSkin& s) { s.set(Style, u"StartLeft"_s, u"1"_s); }, Severity::Warning,
+     u"StartLeft"_s, u"it belongs in [Position]"_s, "StartLeft=1"},
+    {"key given twice",
+     [](const TBrokenSkin& s) { s.replace("NewsTop=566\r\n", "NewsTop=566\r\nnewstop=1\r\n"); },
+     Severity::Warning, u"NewsTop"_s, u"given twice; the first one, at line"_s, "newstop=1"},
+    {"section given twice", [](const TBrokenSkin& s) { s.append("[about]\r\nAuthor=Other\r\n"); },
+     Severity::Warning, QString(), u"section [about] is given again"_s, "[about]"},
+    {"caption size only under the older key",
+     [](const TBrokenSkin& s) { s.removeLine("DateFontSize="); }, Severity::Warning, u"DateSize"_s,
+     u"given only as \"DateSize\""_s, "DateSize="},
+    {"path leaving Skins for the game folder",
+     [](const TBrokenSkin& s) {
+         QFile::copy(s.picture(u"Taskbar.bmp"_s), s.game.file(u"Taskbar.bmp"_s));
+         s.set(Bitmaps, u"Taskbar"_s, u"..\\Taskbar.bmp"_s);
+     },
+     Severity::Warning, u"Taskbar"_s, u"leaves the Skins folder"_s, "Taskbar="},
+};
+
+class BrokenSkinTest : public ::testing::TestWithParam<BrokenCase> {};
+
+} // namespace
+
+TEST(SkinCheckTest, DemoSkinsHaveNoFindings) {
+    const TGameCopy game;
+    for (const QString& name : {u"Keramik.zvs"_s, u"Sumerki.zvs"_s}) {
+        const TSkinReport report = check(game.file(u"Skins/"_s + name), game.path());
+        EXPECT_TRUE(report.findings.isEmpty()) << name.toStdString() << "\n"
+                                               << describe(report).toStdString();
+    }
+}
+
+TEST_P(BrokenSkinTest, GivesItsOneFinding) {
+    const BrokenCase& c = GetParam();
+    const TBrokenSkin skin;
+    c.breakIt(skin);
+    const TSkinReport report = check(skin.skin(), skin.game.path());
+    ASSERT_EQ(report.findings.size(), 1) << describe(report).toStdString();
+    const TFinding& f = report.findings.first();
+    EXPECT_EQ(f.severity, c.severity);
+    EXPECT_EQ(f.key, c.key);
+    EXPECT_TRUE(f.text.contains(c.text)) << f.text.toStdString();
+    if (c.onLine.isEmpty())
+        EXPECT_EQ(f.line, 0);
+    else
+        EXPECT_TRUE(skin.line(f.line).contains(c.onLine))
+            << f.line << ": " << skin.line(f.line).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenSkinTest, ::testing::ValuesIn(BrokenCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             QString name = QString::fromLatin1(info.param.what);
+                             name.replace(QRegularExpression(u"[^A-Za-z0-9]"_s), u"_"_s);
+                             return name.toStdString();
+                         });
