@@ -8,15 +8,17 @@
 #include <string>
 #include <utility>
 
-// Prints the usual table, then each measured case as a ratio of CPU time to its baseline
-// from the same run (medians when the cases are repeated). A case is compared with the
-// baseline case of the same first argument ("BM_ButtonPaint/64/1" with
+// Prints the usual table, then each measured case as a ratio of CPU time (or wall-clock
+// time) to its baseline from the same run (medians when the cases are repeated). A case is compared
+// with the baseline case of the same first argument ("BM_ButtonPaint/64/1" with
 // "BM_PlainWidgetPaint/64").
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Each measured benchmark family with the family of its baseline.
-    explicit TRatioReporter(std::map<std::string, std::string> baselines)
-        : m_baselines(std::move(baselines)) {}
+    // Each measured benchmark family with the family of its baseline. Cases that run on
+    // several threads compare wall-clock time (`realTime`): the calling thread's CPU time
+    // says nothing about them.
+    explicit TRatioReporter(std::map<std::string, std::string> baselines, bool realTime = false)
+        : m_baselines(std::move(baselines)), m_realTime(realTime) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -25,7 +27,7 @@ public:
             if (median)
                 m_repeated.insert(key);
             if (median || (run.run_type == Run::RT_Iteration && !m_repeated.count(key)))
-                m_times[key] = run.GetAdjustedCPUTime();
+                m_times[key] = m_realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -59,4 +61,5 @@ private:
     std::map<std::string, std::string> m_baselines;
     std::map<std::string, double> m_times;
     std::set<std::string> m_repeated;
+    bool m_realTime = false;
 };

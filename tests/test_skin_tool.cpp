@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
+#include "support/GameFolder.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,12 @@ const QString Position = u"Position"_s;
 const QString Style = u"Style"_s;
 
 const std::vector<BrokenCase> BrokenCases = {
+    {"skin file that is a folder",
+     [](const TBrokenSkin& s) {
+         QFile::remove(s.skin());
+         QDir().mkdir(s.skin());
+     },
+     Severity::Error, QString(), u"cannot read the skin file: not a regular file"_s, ""},
     {"missing panel picture",
      [](const TBrokenSkin& s) { QFile::remove(s.picture(u"Computer.jpg"_s)); }, Severity::Error,
      u"Computer"_s, u"Cannot open file"_s, "Computer="},
@@ -243,3 +251,178 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenSkinTest, ::testing::ValuesIn(BrokenCases)
                              name.replace(QRegularExpression(u"[^A-Za-z0-9]"_s), u"_"_s);
                              return name.toStdString();
                          });
+
+namespace {
+
+struct ToolRun {
+    int status = 0;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& arguments, bool terminal = false) {
+    ToolRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = runSkinTool(arguments, out, err, terminal);
+    return run;
+}
+
+// A demo game with a third skin whose Start picture is missing.
+class TGameWithBrokenSkin : public TGameCopy {
+public:
+    TGameWithBrokenSkin() {
+        QFile::copy(file(u"Skins/Keramik.zvs"_s), broken());
+        QByteArray bytes = readAll(broken());
+        bytes.replace("Start=Keramik\\Start.bmp\r\n", "");
+        bytes.replace("TaskbarActive=1\r\n", "TaskbarActive=1\r\nTaskbarActiv=1\r\n");
+        writeAll(broken(), bytes);
+    }
+    QString skins() const { return file(u"Skins"_s); }
+    QString broken() const { return file(u"Skins/Broken.zvs"_s); }
+};
+
+} // namespace
+
+TEST(SkinToolTest, ExitStatuses) {
+    const TGameCopy clean;
+    const TGameWithBrokenSkin broken;
+    const QString keramik = clean.file(u"Skins/Keramik.zvs"_s);
+    const QString loose = clean.file(u"Loose.zvs"_s);
+    QFile::copy(keramik, loose);
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {"clean folder", {u"check"_s, clean.file(u"Skins"_s)}, ExitClean},
+        {"clean skin and folder", {u"check"_s, keramik, clean.file(u"Skins"_s)}, ExitClean},
+        {"folder with a broken skin", {u"check"_s, broken.skins()}, ExitFindings},
+        {"broken skin as JSON", {u"check"_s, u"--json"_s, broken.broken()}, ExitFindings},
+        {"skin outside Skins with its game folder",
+         {u"check"_s, u"--game"_s, clean.path(), loose},
+         ExitClean},
+        {"help", {u"--help"_s}, ExitClean},
+        {"version", {u"--version"_s}, ExitClean},
+        {"no command", {}, ExitUsage},
+        {"unknown command", {u"lint"_s, keramik}, ExitUsage},
+        {"no path", {u"check"_s}, ExitUsage},
+        {"unknown option", {u"check"_s, u"--fast"_s, keramik}, ExitUsage},
+        {"option of the other command", {u"check"_s, u"--out=x.png"_s, keramik}, ExitUsage},
+        {"missing path", {u"check"_s, clean.file(u"Nothing.zvs"_s)}, ExitUsage},
+        {"skin outside Skins", {u"check"_s, loose}, ExitUsage},
+        {"missing game folder", {u"check"_s, u"--game"_s, clean.file(u"No"_s), loose}, ExitUsage},
+        {"option without its value", {u"check"_s, keramik, u"--game"_s}, ExitUsage},
+        {"scale out of range", {u"render"_s, u"--scale"_s, u"0"_s, keramik}, ExitUsage},
+        {"render of two skins", {u"render"_s, keramik, keramik}, ExitUsage},
+        {"render of a folder without --out", {u"render"_s, clean.file(u"Skins"_s)}, ExitUsage},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n"
+                                        << run.out.toStdString() << run.err.toStdString();
+        if (c.status == ExitUsage) {
+            EXPECT_TRUE(run.err.contains(u"--help"_s)) << c.what;
+        }
+    }
+}
+
+TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
+    const TGameWithBrokenSkin game;
+    const ToolRun clean = runTool({u"check"_s, game.file(u"Skins/Keramik.zvs"_s)});
+    EXPECT_EQ(clean.out, u"checked 1 skin: 0 errors, 0 warnings\n"_s);
+    EXPECT_EQ(clean.err, QString());
+
+    const ToolRun run = runTool({u"check"_s, game.skins()});
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[0], game.broken() + u": error: [Bitmaps] has no \"Start\" picture; every menu "
+                                        u"button needs one"_s);
+    const QRegularExpression finding(
+        u"^%1:\\d+: warning: unknown key \"TaskbarActiv\" in \\[Bitmaps parameters\\]; did "
+        u"you mean \"TaskbarActive\"\\?$"_s.arg(QRegularExpression::escape(game.broken())));
+    EXPECT_TRUE(finding.match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], u"checked 3 skins: 1 error, 1 warning (1 skin with errors)"_s);
+    EXPECT_EQ(run.err, QString()) << "no progress bar when not on a terminal";
+
+    const ToolRun terminal = runTool({u"check"_s, game.skins()}, true);
+    EXPECT_EQ(terminal.out, run.out);
+    EXPECT_TRUE(terminal.err.contains(u"] 3/3"_s)) << terminal.err.toStdString();
+}
+
+TEST(SkinToolTest, JsonGivesTheSameAsOneDocument) {
+    const TGameWithBrokenSkin game;
+    const ToolRun run = runTool({u"check"_s, u"--json"_s, game.skins()});
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_EQ(root.keys(), (QStringList{u"skins"_s, u"summary"_s}));
+    EXPECT_EQ(
+        root[u"summary"_s].toObject(),
+        (QJsonObject{
+            {u"skins"_s, 3}, {u"errors"_s, 1}, {u"warnings"_s, 1}, {u"skinsWithErrors"_s, 1}}));
+    const QJsonArray skins = root[u"skins"_s].toArray();
+    ASSERT_EQ(skins.size(), 3);
+    const QJsonObject broken = skins[0].toObject();
+    EXPECT_EQ(broken[u"file"_s].toString(), game.broken());
+    EXPECT_EQ(broken[u"errors"_s].toInt(), 1);
+    EXPECT_EQ(broken[u"warnings"_s].toInt(), 1);
+    const QJsonArray findings = broken[u"findings"_s].toArray();
+    ASSERT_EQ(findings.size(), 2);
+    const QJsonObject first = findings[0].toObject();
+    EXPECT_TRUE(first[u"line"_s].isNull());
+    EXPECT_EQ(first[u"severity"_s].toString(), u"error"_s);
+    EXPECT_EQ(first[u"section"_s].toString(), u"Bitmaps"_s);
+    EXPECT_EQ(first[u"key"_s].toString(), u"Start"_s);
+    const QJsonObject second = findings[1].toObject();
+    EXPECT_GT(second[u"line"_s].toInt(), 0);
+    EXPECT_EQ(second[u"severity"_s].toString(), u"warning"_s);
+    EXPECT_EQ(second[u"section"_s].toString(), u"Bitmaps parameters"_s);
+    EXPECT_EQ(second[u"key"_s].toString(), u"TaskbarActiv"_s);
+    EXPECT_TRUE(second[u"message"_s].toString().contains(u"TaskbarActive"_s));
+    EXPECT_TRUE(skins[1].toObject()[u"findings"_s].toArray().isEmpty());
+}
+
+TEST(SkinToolTest, RenderIsTheEditorWindowPixelForPixel) {
+    const TDemoGameFolder game; // the editor starts in it with its default skin, Keramik
+    TMainForm editor;
+    editor.show();
+    QCoreApplication::processEvents();
+    const QImage shown = editor.clientArea()->grab().toImage();
+
+    const QString png = game.file(u"out.png"_s);
+    const ToolRun run = runTool({u"render"_s, game.file(u"Skins/Keramik.zvs"_s), u"--out"_s, png});
+    ASSERT_EQ(run.status, ExitClean) << run.err.toStdString();
+    const QImage rendered(png, "PNG");
+    ASSERT_EQ(rendered.size(), QSize(800, 600));
+    EXPECT_EQ(rendered.convertToFormat(QImage::Format_ARGB32),
+              shown.convertToFormat(QImage::Format_ARGB32));
+
+    // Beside the skin by default, scaled when asked.
+    ASSERT_EQ(runTool({u"render"_s, u"--scale=0.5"_s, game.file(u"Skins/Sumerki.zvs"_s)}).status,
+              ExitClean);
+    EXPECT_EQ(QImage(game.file(u"Skins/Sumerki.png"_s), "PNG").size(), QSize(400, 300));
+}
+
+TEST(SkinToolTest, FolderRenderSkipsABrokenSkinAndWritesTheGallery) {
+    const TGameWithBrokenSkin game;
+    TIniFile(game.file(u"Skins/Sumerki.zvs"_s))
+        .WriteString(u"About"_s, u"Author"_s, u"<b>Tom & \"Jerry\"</b>"_s);
+    const QString out = game.file(u"gallery"_s);
+    const ToolRun run = runTool({u"render"_s, game.skins(), u"--out"_s, out});
+    EXPECT_EQ(run.status, ExitFindings);
+    EXPECT_TRUE(run.err.startsWith(game.broken() + u": error: Cannot open file"_s))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out + u"/Broken.png"_s));
+    EXPECT_EQ(QImage(out + u"/Keramik.png"_s, "PNG").size(), QSize(800, 600));
+    EXPECT_EQ(QImage(out + u"/Sumerki.png"_s, "PNG").size(), QSize(800, 600));
+
+    const QString html = QString::fromUtf8(readAll(out + u"/index.html"_s));
+    EXPECT_TRUE(html.contains(u"<img src=\"Keramik.png\""_s));
+    EXPECT_TRUE(html.contains(u"<img src=\"Sumerki.png\""_s));
+    EXPECT_FALSE(html.contains(u"Broken"_s));
+    EXPECT_TRUE(html.contains(u"Мастерская Тессарина"_s)) << "skin texts as they are";
+    EXPECT_TRUE(html.contains(u"mailto:keramik@example.org"_s));
+    EXPECT_TRUE(html.contains(u"&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"_s));
+    EXPECT_FALSE(html.contains(u"<b>Tom"_s));
+}

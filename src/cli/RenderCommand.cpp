@@ -22,9 +22,10 @@ TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
     TMainForm form(nullptr, false);
     form.GameDir = QDir::toNativeSeparators(skin.gameDir);
     LoadSkin(form, QFileInfo(skin.file).absoluteFilePath());
-    // Shown as the editor shows it, but never on a screen.
-    form.setAttribute(Qt::WA_DontShowOnScreen);
+    // Shown and active as the editor is after start-up (its first button has the focus);
+    // the tool runs on the offscreen platform, so no window appears.
     form.show();
+    form.activateWindow();
     QCoreApplication::processEvents();
 
     TRenderedSkin rendered;

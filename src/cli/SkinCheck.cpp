@@ -13,6 +13,7 @@
 #include "skin/core/SkinKeys.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -76,12 +77,10 @@ public:
     }
 
     TSkinReport run() {
-        QFile file(m_report.file);
-        if (!file.open(QIODevice::ReadOnly)) {
-            add(Severity::Error, 0, {}, {}, u"cannot read the skin file: "_s + file.errorString());
+        std::optional<QByteArray> read = readSkinFile();
+        if (!read)
             return m_report;
-        }
-        QByteArray bytes = file.readAll();
+        QByteArray bytes = std::move(*read);
         if (!checkEncoding(bytes))
             return m_report;
         index(TIniText(bytes).entries());
@@ -100,6 +99,24 @@ private:
     void add(Severity severity, int line, const QString& section, const QString& key,
              const QString& text) {
         m_report.findings.append({severity, line, section, key, text});
+    }
+
+    // A pipe or a device would never end; no skin is anywhere near the size limit.
+    std::optional<QByteArray> readSkinFile() {
+        const QFileInfo info(m_report.file);
+        QFile file(m_report.file);
+        QString problem;
+        if (!info.isFile())
+            problem = u"not a regular file"_s;
+        else if (info.size() > MaxIniFileBytes)
+            problem = u"%1 bytes, far more than any skin file"_s.arg(info.size());
+        else if (!file.open(QIODevice::ReadOnly))
+            problem = file.errorString();
+        if (!problem.isEmpty()) {
+            add(Severity::Error, 0, {}, {}, u"cannot read the skin file: "_s + problem);
+            return std::nullopt;
+        }
+        return file.readAll();
     }
 
     // Skin files are code page 1251. Returns false when the text cannot be read at all.

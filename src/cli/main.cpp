@@ -26,9 +26,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
     qtHandler = qInstallMessageHandler(quietHandler);
-    // A terminal tool: it draws the editor's window without ever showing it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A terminal tool: it draws the editor's window without ever showing it, also where a
+    // display is at hand.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
