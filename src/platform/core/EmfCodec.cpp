@@ -21,10 +21,15 @@ extern "C" Q_DECL_EXPORT void FcFini(void) {}
 namespace {
 
 using le::s32;
+using le::u16;
 using le::u32;
 
 constexpr quint32 RecordHeader = 1;
 constexpr quint32 RecordEndOfFile = 14;
+constexpr quint32 RecordExtCreateFontIndirectW = 82;
+// In that record: type, size, object index, then the 28 bytes of LOGFONTW before its face.
+constexpr qsizetype FaceNameOffset = 12 + 28;
+constexpr qsizetype FaceNameUnits = 32;
 constexpr quint32 Signature = 0x464D4520; // " EMF"
 constexpr qsizetype HeaderMinimum = 88;
 constexpr int HundredthMillimetresPerInch = 2540;
@@ -44,6 +49,34 @@ qsizetype recordsLength(const QByteArray& bytes) {
             return position;
     }
     return 0;
+}
+
+// libemf2svg cannot convert a face name that is not UTF-16 (a lone surrogate) and then
+// reads through a null pointer when it draws glyph indices in that font. Such a name is
+// cut before its first bad unit. `records` holds whole records only (recordsLength).
+void mendFaceNames(QByteArray& records) {
+    for (qsizetype position = 0; position < records.size();
+         position += qsizetype(u32(records, position + 4))) {
+        const qsizetype size = qsizetype(u32(records, position + 4));
+        if (u32(records, position) != RecordExtCreateFontIndirectW)
+            continue;
+        const qsizetype face = position + FaceNameOffset;
+        const qsizetype units = std::min(FaceNameUnits, (size - FaceNameOffset) / 2);
+        for (qsizetype i = 0; i < units; ++i) {
+            const char16_t unit = u16(records, face + 2 * i);
+            if (unit == 0)
+                break;
+            if (QChar::isHighSurrogate(unit) && i + 1 < units &&
+                QChar::isLowSurrogate(u16(records, face + 2 * i + 2))) {
+                ++i;
+                continue;
+            }
+            if (QChar::isSurrogate(unit)) {
+                qToLittleEndian<quint16>(0, records.data() + face + 2 * i);
+                break;
+            }
+        }
+    }
 }
 
 qint64 hundredthsToPixels(qint64 hundredths) {
@@ -79,6 +112,7 @@ TMetafileSvg enhancedMetafileToSvg(const QByteArray& bytes) {
     const QSize size = naturalSize(bytes);
 
     QByteArray records = bytes.left(length);
+    mendFaceNames(records);
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;
