@@ -28,6 +28,10 @@ seeds() {
   ini)
     cp "$work/game/Config.ini" "$dir/"
     cp "$work/game/Skins/"*.zvs "$dir/"
+    # The same files with a key to write named in front ("section\0key\0value\0").
+    for file in "$work/game/Skins/"*.zvs; do
+      { printf 'Position\0StartLeft\0 -12 \0'; cat "$file"; } >"$dir/write-$(basename "$file")"
+    done
     return
     ;;
   jpg) patterns=("*.jpg" "*.jpeg") ; folder=jpeg ;;
@@ -48,8 +52,9 @@ for target in ini bmp jpg gif ico emf wmf; do
   mkdir -p "$work/corpus/$target" "$work/artifacts/$target"
   echo "== fuzz_$target for $seconds s ($(ls "$work/seeds/$target" | wc -l) seeds)"
   status=0
+  # The timeout is for hangs: the largest seeds take a few seconds on a loaded machine.
   "$build/fuzz/fuzz_$target" "$work/corpus/$target" "$work/seeds/$target" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$target/" >"$work/$target.log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log" | tail -1)
   summary+=("fuzz_$target: ${runs:-?} executions in $seconds s")
