@@ -178,6 +178,9 @@ const std::vector<BrokenCase> BrokenCases = {
      Severity::Warning, u"User"_s,
      u"\"User\" picture is 100 x 50 pixels, its area 221 x 152 (drawn from its top-left corner)"_s,
      "User="},
+    {"empty menu-button picture",
+     [](const TBrokenSkin& s) { writeAll(s.picture(u"Install.bmp"_s), {}); }, Severity::Warning,
+     u"Install"_s, u"\"Install\" picture is empty"_s, "Install="},
     {"menu button taller than the others",
      [](const TBrokenSkin& s) {
          const QImage old(s.picture(u"News.bmp"_s), "BMP");

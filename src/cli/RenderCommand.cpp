@@ -79,15 +79,17 @@ QString galleryHtml(const QList<TGalleryEntry>& entries) {
 <title>Skins</title>
 <style>
 body { font-family: sans-serif; margin: 2em; background: #f4f4f4; color: #222; }
-.gallery { display: flex; flex-wrap: wrap; gap: 2em; }
-figure { margin: 0; padding: 1em; background: #fff; box-shadow: 0 1px 4px #0003; max-width: 420px; }
-img { display: block; max-width: 100%; height: auto; border: 1px solid #ccc; }
+h1 { font-size: 1.5em; margin: 0 0 1em; }
+.gallery { display: grid; grid-template-columns: repeat(auto-fill, minmax(340px, 1fr)); gap: 1.5em; }
+figure { margin: 0; padding: 1em; background: #fff; box-shadow: 0 1px 4px #0003; }
+img { display: block; width: 100%; height: auto; border: 1px solid #ccc; }
 h2 { margin: 0.6em 0 0.2em; font-size: 1.2em; }
 p { margin: 0.3em 0; }
 .author a { color: #2a5db0; }
 </style>
 </head>
 <body>
+<h1>Skins</h1>
 <div class="gallery">
 )"_s;
     for (const TGalleryEntry& e : entries)

@@ -338,6 +338,12 @@ private:
                 load(key, *v, [](const QString& p) { return TPicture::readBitmap(p); });
             if (!image)
                 continue;
+            if (image->isNull()) {
+                // A file of length 0: the editor takes it, but the button has nothing to show.
+                add(Severity::Warning, v->line, skinkeys::Bitmaps, key,
+                    u"%1 picture is empty, so the button does not show"_s.arg(quoted(key)));
+                continue;
+            }
             m_buttons.insert(key, {*image, v->line});
             if (image->width() % 4 != 0)
                 add(Severity::Error, v->line, skinkeys::Bitmaps, key,
