@@ -23,6 +23,8 @@ start_x() {
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
+  # The pointer starts in the middle of the screen; in a corner it raises no tooltip.
+  xdotool mousemove 0 0
 }
 
 stop_x() {
