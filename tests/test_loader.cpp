@@ -208,6 +208,23 @@ TEST_F(Loader, EdgeCases) {
              f.setColor(0x123456);
              EXPECT_EQ(colorToQColor(f.BmpButton[3]->color()), colorToQColor(0x123456));
          }},
+        {"Internet stays right below a Software panel that the folded Computer moved up",
+         [&](TIniFile& ini) {
+             for (const char* key : {"Start", "Home", "Devices", "Install", "Testing",
+                                     "Communication", "Work", "Rest", "Bank", "News"})
+                 ini.WriteInteger(position, QLatin1String(key) + QStringLiteral("Top"), 100);
+         },
+         nullptr,
+         [](TMainForm& f) {
+             f.UnfoldLimit = 576;
+             f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
+             f.GroupBox[9]->move(f.GroupBox[9]->x(), 344);
+             f.GroupBox2Click();
+         },
+         [](TMainForm& f) {
+             EXPECT_EQ(f.GroupBox[3]->y(), 23);
+             EXPECT_EQ(f.GroupBox[9]->y(), 47);
+         }},
         {"no Position entries",
          {},
          "(Left|Top)=",

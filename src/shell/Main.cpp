@@ -26,6 +26,9 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate)
     buildPictureMenu();
     buildTextMenu();
     buildSizeHints();
+    connectDragging();
+    connectArrangement();
+    connectFolding();
     if (runFormCreate)
         runReported([this] { FormCreate(); });
 }

@@ -80,6 +80,47 @@ public:
     void Image1MouseMove(TImage* picture);
     QString Hint;
 
+    // Dragging: the fourteen draggable elements share the press and release handlers; each
+    // kind of element has its move handler. x and y are relative to the element's corner.
+    void BmpButton1MouseDown(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                             int x, int y);
+    void BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void Image4MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void BmpButton1MouseUp(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                           int x, int y);
+    bool DragActive = false;
+    int GrabX = 0;
+    int GrabY = 0;
+
+    // Arrangement commands of the Extra menu: the taskbar image ...
+    void N24Click(); // to the left edge
+    void N21Click(); // centred
+    void N23Click(); // to the right edge
+    void N26Click(); // to the bottom edge
+    // ... the menu buttons ...
+    void N31Click(); // packed from the left edge
+    void N29Click(); // packed and centred
+    void N30Click(); // packed against the right edge
+    void N33Click(); // to the Start button's Top
+    void N27Click(); // to the taskbar image's Top
+    void N32Click(); // to the bottom edge
+    // ... and both together.
+    void N35Click(); // packed and centred as one row
+
+    // Panel folding: a click on a panel's title line or frame folds or unfolds it.
+    void GroupBox2Click();
+    void GroupBox3Click();
+    void GroupBox9Click();
+    void GroupBox1Click();
+    void GroupBox5Click();
+    void GroupBox4Click();
+    void GroupBox7Click();
+    void GroupBox8Click();
+    void GroupBox10Click();
+    void GroupBox11Click();
+    void GroupBox12Click();
+
     // Writes one element's picture into `folder` as key + extension; returns the extension.
     QString SaveElementPicture(QWidget* control, const QString& folder, const QString& key);
 
@@ -118,6 +159,10 @@ private:
     void buildPictureMenu();
     void buildTextMenu();
     void buildSizeHints();
+    void connectDragging();
+    void connectArrangement();
+    void connectFolding();
+    void foldOrUnfold(int groupBox);
 
     QWidget* m_client = nullptr;
     TColor m_color = clBtnFace;

@@ -170,8 +170,11 @@ private:
             videocard->resize(videocard->width(), 16);
         QGroupBox* internet = f.GroupBox[9];
         if (internet->y() + internet->height() >= f.UnfoldLimit) {
-            f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
-            internet->move(internet->x(), 344);
+            QGroupBox* software = f.GroupBox[3];
+            software->resize(software->width(), 16);
+            // Right below the folded Software panel (344 at its design place), also when the
+            // Computer panel above it is folded.
+            internet->move(internet->x(), software->y() + 24);
         }
     }
 

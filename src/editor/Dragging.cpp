@@ -1,0 +1,171 @@
+// Dragging the menu buttons, the taskbar image and the caption texts. One drag flag and one
+// grab point serve all fourteen elements; the pressed element keeps the pointer (Qt's
+// implicit grab) until its release, also when the pointer leaves it or the window.
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "shell/Main.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <limits>
+
+namespace {
+
+using MoveHandler = void (TMainForm::*)(QWidget*, Qt::KeyboardModifiers, int, int);
+
+// A coordinate that stays an int however far a skin placed the element.
+int saturated(qint64 value) {
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+// Routes an element's mouse events to the form's handlers.
+//
+// Two things differ from what a plain Qt widget does:
+// - A pushed menu button moves under the pointer, so the move event it would get still
+//   carries the position from before the move; it gets one at the grab point instead, and a
+//   release after the button moved does not click it.
+// - Qt opens a context menu at the right-button press on Linux and at the release on
+//   Windows. The menu is held back to the release, so that a right press, moves and release
+//   drag the element on every system, and the release reaches the element before the menu
+//   takes the pointer.
+class TDragRouter : public QObject {
+public:
+    TDragRouter(QWidget* element, TMainForm& form, MoveHandler move)
+        : QObject(element), m_element(element), m_form(form), m_move(move) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_resending)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            press(static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::MouseMove:
+            return move(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            release(static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::ContextMenu:
+            return holdMenuBack(static_cast<QContextMenuEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static QPoint at(const QMouseEvent* event) { return event->position().toPoint(); }
+
+    void press(QMouseEvent* event) {
+        m_moved = false;
+        if (event->button() == Qt::RightButton) {
+            m_rightHeld = true;
+            m_menuOwed = false;
+        }
+        m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(), at(event).x(),
+                                   at(event).y());
+    }
+
+    bool move(QMouseEvent* event) {
+        const QPoint before = m_element->pos();
+        (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y());
+        if (m_element->pos() == before)
+            return false;
+        m_moved = true;
+        if (auto* button = qobject_cast<TBmpButton*>(m_element)) {
+            const QPointF shift = QPointF(m_element->pos() - before);
+            QMouseEvent here(QEvent::MouseMove, event->position() - shift, event->scenePosition(),
+                             event->globalPosition(), event->button(), event->buttons(),
+                             event->modifiers(), event->pointingDevice());
+            resend(button, &here);
+        }
+        return true;
+    }
+
+    void release(QMouseEvent* event) {
+        m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
+                                 at(event).y());
+        if (event->button() == Qt::LeftButton && m_moved)
+            if (auto* button = qobject_cast<TBmpButton*>(m_element))
+                button->setDown(false);
+        if (event->button() == Qt::RightButton) {
+            m_rightHeld = false;
+            if (m_menuOwed) {
+                m_menuOwed = false;
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at(event),
+                                       event->globalPosition().toPoint(), event->modifiers());
+                resend(m_element, &menu);
+            }
+        }
+    }
+
+    bool holdMenuBack(QContextMenuEvent* event) {
+        if (event->reason() != QContextMenuEvent::Mouse || !m_rightHeld)
+            return false;
+        m_menuOwed = true;
+        return true;
+    }
+
+    void resend(QWidget* to, QEvent* event) {
+        m_resending = true;
+        QCoreApplication::sendEvent(to, event);
+        m_resending = false;
+    }
+
+    QPointer<QWidget> m_element;
+    TMainForm& m_form;
+    MoveHandler m_move;
+    bool m_moved = false;     // the element moved since the press
+    bool m_rightHeld = false; // a right press on the element awaits its release
+    bool m_menuOwed = false;  // its context menu was held back
+    bool m_resending = false;
+};
+
+void route(QWidget* element, TMainForm& form, MoveHandler move) {
+    element->installEventFilter(new TDragRouter(element, form, move));
+}
+
+void moveByPointer(QWidget* element, const TMainForm& f, int x, int y) {
+    if (!f.DragActive)
+        return;
+    element->move(saturated(qint64(element->x()) + x - f.GrabX),
+                  saturated(qint64(element->y()) + y - f.GrabY));
+}
+
+} // namespace
+
+void TMainForm::connectDragging() {
+    for (size_t i = 1; i < BmpButton.size(); ++i)
+        route(BmpButton[i], *this, &TMainForm::BmpButton1MouseMove);
+    route(Image[4], *this, &TMainForm::Image4MouseMove);
+    for (QLabel* label : {UsernameLabel, DateLabel, Label45})
+        route(label, *this, &TMainForm::UsernameLabelMouseMove);
+}
+
+void TMainForm::BmpButton1MouseDown(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+                                    int y) {
+    DragActive = true;
+    GrabX = x;
+    GrabY = y;
+}
+
+void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
+    moveByPointer(sender, *this, x, y);
+}
+
+void TMainForm::Image4MouseMove(QWidget*, Qt::KeyboardModifiers, int x, int y) {
+    moveByPointer(Image[4], *this, x, y);
+}
+
+void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
+    moveByPointer(sender, *this, x, y);
+}
+
+void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    DragActive = false;
+    UnfoldLimit = BmpButton[1]->y();
+}

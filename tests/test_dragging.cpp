@@ -1,0 +1,171 @@
+// Pointer events go through the window, as the system delivers them: the pressed element
+// keeps the pointer until its release, and the context menu event follows the right press.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "controls/BmpButton.h"
+#include "platform/Image.h"
+#include "shell/Main.h"
+#include "support/ScriptedModal.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown mock-up in its design state, driven by pointer positions in client coordinates;
+// the window decides which element gets each event.
+class TPointer {
+public:
+    TPointer() {
+        form.show();
+        shown = QTest::qWaitForWindowExposed(&form);
+    }
+    void press(Qt::MouseButton button, QPoint at) {
+        QTest::mousePress(form.clientArea(), button, {}, at);
+    }
+    void moveTo(QPoint at) { QTest::mouseMove(form.clientArea(), at); }
+    void release(Qt::MouseButton button, QPoint at) {
+        QTest::mouseRelease(form.clientArea(), button, {}, at);
+    }
+
+    TMainForm form{nullptr, false};
+    bool shown = false;
+};
+
+// Every other draggable element, with its place.
+std::vector<std::pair<QWidget*, QPoint>> othersOf(const TMainForm& f, const QWidget* dragged) {
+    std::vector<std::pair<QWidget*, QPoint>> others;
+    std::vector<QWidget*> all = {f.Image[4], f.UsernameLabel, f.DateLabel, f.Label45};
+    for (size_t i = 1; i <= 10; ++i)
+        all.push_back(f.BmpButton[i]);
+    for (QWidget* w : all)
+        if (w != dragged)
+            others.emplace_back(w, w->pos());
+    return others;
+}
+
+struct DragCase {
+    const char* name;
+    const char* element;
+    Qt::MouseButton button;
+    QPoint pressAt;
+    std::vector<QPoint> moves;
+    QPoint expected;
+};
+
+TEST(Dragging, ThePressedElementFollowsThePointer) {
+    const std::vector<DragCase> cases = {
+        {"button keeps its grab point",
+         "BmpButton1",
+         Qt::LeftButton,
+         {397, 579},
+         {{417, 589}},
+         {412, 586}},
+        {"button across other buttons",
+         "BmpButton2",
+         Qt::LeftButton,
+         {441, 577},
+         {{470, 580}, {500, 578}, {300, 100}},
+         {299, 99}},
+        {"taskbar image 40 to the left, not what lies on it",
+         "Image4",
+         Qt::LeftButton,
+         {700, 563},
+         {{660, 563}},
+         {592, 560}},
+        {"caption text", "DateLabel", Qt::LeftButton, {680, 548}, {{500, 300}}, {495, 296}},
+        {"pointer leaving the window keeps a negative Left",
+         "BmpButton1",
+         Qt::LeftButton,
+         {395, 580},
+         {{100, 580}, {-30, 650}},
+         {-33, 646}},
+        {"right button", "BmpButton9", Qt::RightButton, {610, 580}, {{610, 380}}, {608, 376}},
+        {"middle button", "Label45", Qt::MiddleButton, {770, 550}, {{775, 560}}, {770, 558}},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPointer pointer;
+        ASSERT_TRUE(pointer.shown);
+        TMainForm& f = pointer.form;
+        f.BmpButton[8]->move(584, 500); // a release takes Start's Top, not the smallest
+        QWidget* element = f.findChild<QWidget*>(QLatin1String(c.element));
+        const auto others = othersOf(f, element);
+
+        pointer.press(c.button, c.pressAt);
+        EXPECT_TRUE(f.DragActive);
+        for (QPoint at : c.moves)
+            pointer.moveTo(at);
+        EXPECT_EQ(element->pos(), c.expected);
+        pointer.release(c.button, c.moves.back());
+        f.GroupImage->close();
+
+        EXPECT_EQ(element->pos(), c.expected);
+        EXPECT_FALSE(f.DragActive);
+        EXPECT_EQ(f.UnfoldLimit, f.BmpButton[1]->y());
+        for (const auto& [other, at] : others)
+            EXPECT_EQ(other->pos(), at) << other->objectName().toStdString();
+    }
+}
+
+// A right click runs the press and release, leaves the element in place and then opens its
+// context menu; a right drag moves it first.
+TEST(Dragging, RightClickOpensTheMenuAfterTheRelease) {
+    for (const QPoint releaseAt : {QPoint(397, 579), QPoint(297, 479)}) {
+        TPointer pointer;
+        ASSERT_TRUE(pointer.shown);
+        TMainForm& f = pointer.form;
+        TBmpButton* start = f.BmpButton[1];
+        start->move(392, 400);
+        f.UnfoldLimit = 7;
+
+        pointer.press(Qt::RightButton, {397, 403});
+        EXPECT_FALSE(f.GroupImage->isVisible()) << "the menu waits for the release";
+        pointer.moveTo(releaseAt - QPoint(0, 176));
+        pointer.release(Qt::RightButton, releaseAt - QPoint(0, 176));
+
+        EXPECT_TRUE(f.GroupImage->isVisible());
+        EXPECT_EQ(f.ContextElement, start);
+        EXPECT_EQ(start->pos(), releaseAt - QPoint(5, 179));
+        EXPECT_FALSE(f.DragActive);
+        EXPECT_EQ(f.UnfoldLimit, start->y());
+        f.GroupImage->close();
+    }
+}
+
+// A dragged button shows its pressed frame all along and is not clicked by the release that
+// ends the drag; pressed and released in place it clicks as any button does.
+TEST(Dragging, ADraggedButtonStaysPressedAndDoesNotClick) {
+    TPointer pointer;
+    ASSERT_TRUE(pointer.shown);
+    TMainForm& f = pointer.form;
+    TBmpButton* home = f.BmpButton[10];
+    int clicks = 0;
+    QObject::connect(home, &QAbstractButton::clicked, [&] { ++clicks; });
+
+    pointer.press(Qt::LeftButton, {420, 580});
+    for (int step = 1; step <= 4; ++step) {
+        pointer.moveTo({420 + 30 * step, 580 - 20 * step});
+        EXPECT_TRUE(home->isDown()) << step;
+    }
+    pointer.release(Qt::LeftButton, {540, 500});
+    EXPECT_EQ(home->pos(), QPoint(536, 496));
+    EXPECT_FALSE(home->isDown());
+    EXPECT_EQ(clicks, 0);
+
+    pointer.press(Qt::LeftButton, {540, 500});
+    pointer.release(Qt::LeftButton, {540, 500});
+    EXPECT_EQ(home->pos(), QPoint(536, 496));
+    EXPECT_EQ(clicks, 1);
+
+    // Without a press the pointer moves over elements and nothing follows it.
+    pointer.moveTo({541, 501});
+    pointer.moveTo({640, 570});
+    EXPECT_EQ(home->pos(), QPoint(536, 496));
+    EXPECT_EQ(f.Image[4]->pos(), QPoint(632, 560));
+}
+
+} // namespace

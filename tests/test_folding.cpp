@@ -1,0 +1,182 @@
+// Clicks go through the window, which picks the widget under the pointer.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "platform/Image.h"
+#include "shell/Main.h"
+#include "support/ScriptedModal.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Click = void (TMainForm::*)();
+
+struct Change {
+    int box;
+    int top;
+    int height;
+};
+
+struct FoldCase {
+    const char* name;
+    std::function<void(TMainForm&)> setup;
+    std::vector<Click> clicks;
+    std::vector<Change> changes; // every other group box keeps its geometry
+    bool refused;
+};
+
+// What a freshly started editor shows: Software folded, Internet right below it.
+void afterStartUp(TMainForm& f) {
+    f.UnfoldLimit = 576;
+    f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
+    f.GroupBox[9]->move(f.GroupBox[9]->x(), 344);
+}
+
+void fold(TMainForm& f, int box, int top) {
+    f.GroupBox[size_t(box)]->setGeometry(f.GroupBox[size_t(box)]->x(), top,
+                                         f.GroupBox[size_t(box)]->width(), 16);
+}
+
+std::vector<QRect> boxes(const TMainForm& f) {
+    std::vector<QRect> all;
+    for (size_t i = 1; i <= 12; ++i)
+        all.push_back(f.GroupBox[i]->geometry());
+    return all;
+}
+
+const QString Refusal = QStringLiteral("Невозможно распахнуть рамку, так как она налазит на "
+                                       "изображение панели задач или кнопку главного меню!");
+
+TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
+    const std::vector<FoldCase> cases = {
+        {"Computer folds, Software and Internet follow",
+         afterStartUp,
+         {&TMainForm::GroupBox2Click},
+         {{2, 0, 16}, {3, 23, 16}, {9, 47, 89}},
+         false},
+        {"Computer folds and unfolds again (432 < 576)",
+         afterStartUp,
+         {&TMainForm::GroupBox2Click, &TMainForm::GroupBox2Click},
+         {{2, 0, 313}, {3, 320, 16}, {9, 344, 89}},
+         false},
+        {"Software refused (665)", afterStartUp, {&TMainForm::GroupBox3Click}, {}, true},
+        {"Software refused with Internet folded (592)",
+         [](TMainForm& f) {
+             afterStartUp(f);
+             fold(f, 9, 344);
+         },
+         {&TMainForm::GroupBox3Click},
+         {{9, 344, 16}},
+         true},
+        {"Software unfolds below a folded Computer (368)",
+         afterStartUp,
+         {&TMainForm::GroupBox2Click, &TMainForm::GroupBox3Click},
+         {{2, 0, 16}, {3, 23, 233}, {9, 264, 89}},
+         false},
+        {"Cash unfolds at 573",
+         [](TMainForm& f) {
+             f.UnfoldLimit = 576;
+             fold(f, 8, 500);
+         },
+         {&TMainForm::GroupBox8Click},
+         {{8, 500, 73}},
+         false},
+        {"Cash refused at exactly 576",
+         [](TMainForm& f) {
+             f.UnfoldLimit = 576;
+             fold(f, 8, 503);
+         },
+         {&TMainForm::GroupBox8Click},
+         {{8, 503, 16}},
+         true},
+        {"User folds the whole middle column up",
+         afterStartUp,
+         {&TMainForm::GroupBox1Click},
+         {{1, 0, 16}, {5, 23, 73}, {4, 103, 57}, {7, 167, 105}, {8, 279, 73}},
+         false},
+        {"User unfolds it back",
+         afterStartUp,
+         {&TMainForm::GroupBox1Click, &TMainForm::GroupBox1Click},
+         {},
+         false},
+        {"an open panel folds even below the limit",
+         [](TMainForm& f) { f.UnfoldLimit = 100; },
+         {&TMainForm::GroupBox10Click},
+         {{10, 256, 16}, {11, 279, 105}, {12, 391, 89}},
+         false},
+        {"every unfold is refused while the limit is 0",
+         [](TMainForm& f) { fold(f, 12, 448); },
+         {&TMainForm::GroupBox12Click},
+         {{12, 448, 16}},
+         true},
+        {"the last panel of a column moves nothing else",
+         afterStartUp,
+         {&TMainForm::GroupBox11Click},
+         {{11, 336, 16}, {12, 359, 89}},
+         false},
+    };
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedModalGuard modal;
+        TMainForm form{nullptr, false};
+        c.setup(form);
+        std::vector<QRect> expected = boxes(form);
+        for (const Change& change : c.changes) {
+            QRect& r = expected[size_t(change.box - 1)];
+            r = QRect(r.x(), change.top, r.width(), change.height);
+        }
+        const int limit = form.UnfoldLimit;
+        for (Click click : c.clicks)
+            (form.*click)();
+        EXPECT_EQ(boxes(form), expected);
+        EXPECT_EQ(form.UnfoldLimit, limit);
+        ASSERT_EQ(modal->calls().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            const auto& call = modal->calls().front();
+            EXPECT_EQ(call.text, Refusal);
+            EXPECT_EQ(call.caption, QStringLiteral("Помощь!"));
+            EXPECT_EQ(call.icon, TMsgIcon::Error);
+            EXPECT_EQ(call.buttons, TMsgButtons::Ok);
+        }
+    }
+}
+
+// Real clicks: only the title line and the frame of a panel reach it; its picture, its
+// rows and the Photo panel do nothing.
+TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
+    TScriptedModalGuard modal;
+    TMainForm form{nullptr, false};
+    afterStartUp(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QGroupBox* computer = form.GroupBox[2];
+    QLabel* row = computer->findChildren<QLabel*>().front();
+
+    const struct {
+        const char* name;
+        QWidget* target;
+        QPoint at;
+        int computerHeight;
+    } clicks[] = {
+        {"picture", form.Image[1], {100, 100}, 313}, {"sample row", row, {2, 2}, 313},
+        {"title line", computer, {60, 5}, 16},       {"title line again", computer, {60, 5}, 313},
+        {"left frame", computer, {0, 200}, 16},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.name);
+        QTest::mouseClick(click.target, Qt::LeftButton, {}, click.at);
+        EXPECT_EQ(computer->height(), click.computerHeight);
+    }
+    QTest::mouseClick(computer, Qt::RightButton, {}, {60, 5});
+    EXPECT_EQ(computer->height(), 16) << "only the left button clicks";
+
+    const std::vector<QRect> before = boxes(form);
+    QTest::mouseClick(form.GroupBox[6], Qt::LeftButton, {}, {60, 5});
+    EXPECT_EQ(boxes(form), before) << "the Photo panel never folds";
+}
+
+} // namespace
