@@ -1,0 +1,126 @@
+// Dragging a menu button across the mock-up with the demo skin loaded, against moving a
+// plain widget of the same size over the same path in the same window. Each step includes
+// the repaint of what the move uncovered and covered.
+#include "RatioReporter.h"
+#include "controls/BmpButton.h"
+#include "demo/DemoGame.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+#include "shell/Main.h"
+#include "skin/Functions.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+TMainForm* form = nullptr;
+
+// Adds up the area of every paint event, to show how much each step paints.
+class TPaintedArea : public QObject {
+public:
+    TPaintedArea() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TPaintedArea() override { QCoreApplication::instance()->removeEventFilter(this); }
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += double(r.width()) * r.height();
+        return false;
+    }
+};
+
+// Runs `step` over the path once more, outside the timing, counting what it paints.
+template <class Step>
+void reportPainted(benchmark::State& state, const std::vector<QPoint>& path, Step step) {
+    const TPaintedArea painted;
+    for (const QPoint& to : path)
+        step(to);
+    state.counters["painted_px_per_step"] = painted.pixels / double(path.size());
+}
+
+// A zigzag over the stretched Software and Pirate panels and a stretched JPEG, and back.
+std::vector<QPoint> dragPath() {
+    std::vector<QPoint> path;
+    for (int x = 20; x <= 560; x += 3)
+        path.emplace_back(x, 40 + (x / 2) % 360);
+    for (int x = 560; x >= 20; x -= 3)
+        path.emplace_back(x, 400 - (x / 2) % 360);
+    return path;
+}
+
+// One drag along the whole path, each pointer move as the window delivers it during a drag:
+// through the button's event filter into the move handler, then the repaint.
+void BM_DragButton(benchmark::State& state) {
+    TBmpButton* button = form->BmpButton[1];
+    const QPoint grab(5, 3);
+    const auto step = [&](QPoint to) {
+        const QPoint pointer = to + grab;
+        const QPointF local = QPointF(pointer - button->pos());
+        QMouseEvent move(QEvent::MouseMove, local, QPointF(pointer), QPointF(pointer), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &move);
+        QCoreApplication::processEvents();
+    };
+    const auto path = dragPath();
+    form->DragActive = true;
+    form->GrabX = grab.x();
+    form->GrabY = grab.y();
+    for (auto _ : state)
+        for (const QPoint& to : path)
+            step(to);
+    reportPainted(state, path, step);
+    form->DragActive = false;
+}
+
+void BM_MovePlainWidget(benchmark::State& state) {
+    QWidget plain(form->clientArea());
+    plain.resize(form->BmpButton[1]->size());
+    plain.show();
+    const auto step = [&](QPoint to) {
+        plain.move(to);
+        QCoreApplication::processEvents();
+    };
+    const auto path = dragPath();
+    for (auto _ : state)
+        for (const QPoint& to : path)
+            step(to);
+    reportPainted(state, path, step);
+}
+
+BENCHMARK(BM_DragButton)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MovePlainWidget)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    QTemporaryDir dir;
+    demo::writeGameFolder(dir.path());
+    TMainForm window(nullptr, false);
+    form = &window;
+    window.GameDir = QDir::toNativeSeparators(dir.path());
+    LoadSkin(window, window.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
+    // Software opens under a folded Computer panel; a JPEG panel is stretched as well.
+    window.GroupBox2Click();
+    window.GroupBox3Click();
+    window.Image[7]->setStretch(true);
+    window.show();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter(
+        std::map<std::string, std::string>{{"BM_DragButton", "BM_MovePlainWidget"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
