@@ -21,6 +21,9 @@
 #include <QTextStream>
 #include <functional>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using Severity = TFinding::Severity;
@@ -429,3 +432,17 @@ TEST(SkinToolTest, FolderRenderSkipsABrokenSkinAndWritesTheGallery) {
     EXPECT_TRUE(html.contains(u"&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"_s));
     EXPECT_FALSE(html.contains(u"<b>Tom"_s));
 }
+
+#ifdef Q_OS_UNIX
+TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
+    const TGameCopy game;
+    const QString pipe = game.file(u"Skins/Pipe.zvs"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& command : {u"check"_s, u"render"_s}) {
+        const ToolRun run = runTool({command, pipe});
+        EXPECT_EQ(run.status, ExitFindings) << command.toStdString();
+        EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
+            << command.toStdString() << run.out.toStdString() << run.err.toStdString();
+    }
+}
+#endif

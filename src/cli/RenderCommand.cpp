@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cmath>
@@ -14,10 +13,12 @@
 using namespace Qt::StringLiterals;
 
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
-    QFile file(skin.file);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TError(u"cannot read the skin file: "_s + file.errorString());
-    file.close();
+    // Opening a pipe would wait for a writer; the loader itself refuses one only later.
+    const QFileInfo info(skin.file);
+    if (!info.isFile())
+        throw TError(u"cannot read the skin file: not a regular file"_s);
+    if (!info.isReadable())
+        throw TError(u"cannot read the skin file: permission denied"_s);
 
     TMainForm form(nullptr, false);
     form.GameDir = QDir::toNativeSeparators(skin.gameDir);
