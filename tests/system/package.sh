@@ -31,6 +31,7 @@ expected_files() {
     echo "share/man/man1/$program.1.gz"
   done
   echo share/applications/tessarin.desktop
+  echo share/doc/tessarin/copyright
   echo share/icons/hicolor/scalable/apps/tessarin.svg
   echo share/metainfo/org.example.tessarin.metainfo.xml
 }
