@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -240,8 +241,51 @@ TEST_F(PictureTest, EachKindLoadsWithItsSizeAndDraws) {
         EXPECT_TRUE(picture.hasGraphic());
         EXPECT_EQ(picture.size(), c.size);
         EXPECT_EQ(picture.isEmpty(), c.size.isEmpty());
+        // Only the kinds written back byte for byte hold their file.
+        EXPECT_EQ(picture.bytes().isEmpty(),
+                  c.kind == TPictureKind::Bitmap || c.kind == TPictureKind::Gif);
         expectProbes(drawn(picture, c.size.isEmpty() ? QSize(2, 2) : c.size), c.probes,
                      c.tolerance);
+    }
+}
+
+// JPEG pixels are those of Qt's own reader over the same libjpeg, delivered in the format the
+// window paints. The odd size leaves partial blocks at the right and bottom edges.
+TEST_F(PictureTest, JpegGivesThePixelsOfQtsReaderAsRgb32) {
+    QImage noise(37, 29, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    for (const auto kind : {samples::JpegKind::Baseline, samples::JpegKind::Progressive,
+                            samples::JpegKind::Grey, samples::JpegKind::AdobeCmyk}) {
+        SCOPED_TRACE(int(kind));
+        const QByteArray bytes = samples::jpeg(noise, kind);
+        const QImage image = TPicture::fromFile(write(u"noise.jpg"_s, bytes)).toImage();
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(image, QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// The rows a cut bitmap lacks are black whatever the memory held before. A freed image of
+// the same size leaves its bytes where the next one is likely to be allocated.
+TEST_F(PictureTest, RowsACutBitmapLacksAreBlackNotOldMemory) {
+    QImage source(5, 8, QImage::Format_RGB32);
+    source.fill(qRgb(10, 20, 30));
+    // 24 bits a pixel, 16 bytes a row, bottom-up: the top rows are cut.
+    const int cutRows = 3;
+    const QString cut = write(u"cut.bmp"_s, samples::bmp(source).chopped(cutRows * 16));
+    for (int round = 0; round < 3; ++round) {
+        {
+            QImage dirt(5, 8, QImage::Format_RGB32);
+            std::memset(dirt.bits(), 0xAB, size_t(dirt.sizeInBytes()));
+        }
+        const QImage image = TPicture::fromFile(cut).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                EXPECT_EQ(image.pixel(x, y) & RGB_MASK,
+                          y < cutRows ? 0u : qRgb(10, 20, 30) & RGB_MASK)
+                    << x << ", " << y;
     }
 }
 

@@ -141,6 +141,28 @@ QByteArray bmpWithAlpha(const QImage& source) {
     return bytes;
 }
 
+// Whether Qt's reader may leave bytes of the image unwritten: run-length data skips pixels
+// (and the padding of every line, which Qt's writer copies), and a file shorter than its
+// rows stops the reading early. Uncompressed rows that are all there overwrite every pixel.
+bool mayLeaveGaps(const QByteArray& bytes, QSize size) {
+    constexpr qsizetype CoreHeaderEnd = 14 + 12, InfoCompressionEnd = 14 + 20;
+    if (bytes.size() < CoreHeaderEnd)
+        return true;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 headerSize = qFromLittleEndian<quint32>(data + 14);
+    quint32 bitCount = qFromLittleEndian<quint16>(data + 24); // OS/2 core header
+    if (headerSize != 12) {
+        if (bytes.size() < InfoCompressionEnd)
+            return true;
+        bitCount = qFromLittleEndian<quint16>(data + 28);
+        const quint32 compression = qFromLittleEndian<quint32>(data + 30);
+        if (compression == 1 || compression == 2) // RLE8, RLE4
+            return true;
+    }
+    const qint64 stride = (qint64(size.width()) * bitCount + 31) / 32 * 4;
+    return bytes.size() < qint64(qFromLittleEndian<quint32>(data + 10)) + stride * size.height();
+}
+
 } // namespace
 
 QImage decodeBmp(const QByteArray& bytes) {
@@ -148,15 +170,14 @@ QImage decodeBmp(const QByteArray& bytes) {
         return QImage();
     NamedFormatReader bmp(bytes, "bmp");
     bmp.checkSize();
-    // Qt's reader leaves the pixels that run-length data skips (and the padding of every
-    // line) as it found them; handed a cleared image of the right size and format, it fills
-    // that one instead.
+    // Qt's reader leaves the pixels it does not write as it found them; handed a cleared
+    // image of the right size and format, it fills that one instead.
     QImage image;
     const QSize size = bmp.claimedSize();
     const QImage::Format format = bmp.reader.imageFormat();
-    if (!size.isEmpty() && format != QImage::Format_Invalid) {
+    if (!size.isEmpty() && format != QImage::Format_Invalid && mayLeaveGaps(bytes, size)) {
         image = QImage(size, format);
-        if (!image.isNull()) // padding bytes too: Qt's writer copies whole lines
+        if (!image.isNull())
             std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
     }
     if (!bmp.reader.read(&image))

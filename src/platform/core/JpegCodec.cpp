@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/PictureLimits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -61,27 +62,37 @@ QRgb cmykToRgb(const JSAMPLE* p, bool inverted) {
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-void storeRow(JpegSession& s, int y) {
-    const auto& cinfo = s.cinfo;
-    const int width = int(cinfo.output_width);
-    uchar* line = s.image.scanLine(y);
-    if (cinfo.out_color_space == JCS_CMYK) {
-        auto* out = reinterpret_cast<QRgb*>(line);
+// Rows of RGB32 straight from libjpeg: blue, green, red, then 255 in memory order.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_ARGB;
+#endif
+
+// libjpeg has no conversion from CMYK: those rows go through a buffer of inks.
+void readCmykRows(JpegSession& s) {
+    const int width = int(s.cinfo.output_width);
+    s.row.assign(size_t(width) * 4, 0);
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        auto* out = reinterpret_cast<QRgb*>(s.image.scanLine(int(s.cinfo.output_scanline)));
+        JSAMPROW rows[1] = {s.row.data()};
+        if (jpeg_read_scanlines(&s.cinfo, rows, 1) != 1)
+            return;
         for (int x = 0; x < width; ++x)
-            out[x] = cmykToRgb(&s.row[size_t(x) * 4], cinfo.saw_Adobe_marker);
-    } else {
-        std::copy_n(s.row.data(), size_t(width) * cinfo.output_components, line);
+            out[x] = cmykToRgb(&s.row[size_t(x) * 4], s.cinfo.saw_Adobe_marker);
     }
 }
 
-QImage::Format formatFor(J_COLOR_SPACE space) {
-    switch (space) {
-    case JCS_GRAYSCALE:
-        return QImage::Format_Grayscale8;
-    case JCS_CMYK:
-        return QImage::Format_RGB32;
-    default:
-        return QImage::Format_RGB888;
+void readRgb32Rows(JpegSession& s) {
+    constexpr JDIMENSION Batch = 16;
+    JSAMPROW rows[Batch];
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        const JDIMENSION first = s.cinfo.output_scanline;
+        const JDIMENSION count = std::min(Batch, s.cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = s.image.scanLine(int(first + i));
+        if (jpeg_read_scanlines(&s.cinfo, rows, count) == 0)
+            return;
     }
 }
 
@@ -99,25 +110,19 @@ bool decodeGuarded(JpegSession& s, const QByteArray& bytes) {
         s.tooLarge = true;
         return false;
     }
-    if (s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK)
-        s.cinfo.out_color_space = JCS_CMYK;
-    else if (s.cinfo.jpeg_color_space != JCS_GRAYSCALE)
-        s.cinfo.out_color_space = JCS_RGB;
+    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+    // Every other kind, grey too, is decoded into the format the window paints.
+    s.cinfo.out_color_space = cmyk ? JCS_CMYK : Rgb32Space;
     jpeg_start_decompress(&s.cinfo);
-    s.image = QImage(int(s.cinfo.output_width), int(s.cinfo.output_height),
-                     formatFor(s.cinfo.out_color_space));
+    s.image = QImage(int(s.cinfo.output_width), int(s.cinfo.output_height), QImage::Format_RGB32);
     if (s.image.isNull()) {
         std::snprintf(s.message, sizeof s.message, "Not enough memory for JPEG image");
         return false;
     }
-    s.row.assign(size_t(s.cinfo.output_width) * s.cinfo.output_components, 0);
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        const int y = int(s.cinfo.output_scanline);
-        JSAMPROW rows[1] = {s.row.data()};
-        if (jpeg_read_scanlines(&s.cinfo, rows, 1) != 1)
-            break;
-        storeRow(s, y);
-    }
+    if (cmyk)
+        readCmykRows(s);
+    else
+        readRgb32Rows(s);
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -137,7 +142,5 @@ QImage decodeJpeg(const QByteArray& bytes) {
         checkPictureSize(session.cinfo.image_width, session.cinfo.image_height);
     if (!ok)
         throw TError(QString::fromLocal8Bit(session.message));
-    if (session.image.format() == QImage::Format_RGB888)
-        session.image.convertTo(QImage::Format_RGB32);
     return std::move(session.image);
 }

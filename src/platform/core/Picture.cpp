@@ -131,7 +131,10 @@ TPicture TPicture::fromFile(const QString& path) {
     TPictureBudget::charge(decodedBytes(*data));
     TPicture picture;
     picture.m_kind = kind;
-    picture.m_bytes = bytes;
+    // Only the kinds written back byte for byte keep their file; a bitmap's or a GIF's would
+    // be held for nothing beside the pixels it is saved from.
+    if (kind == TPictureKind::Jpeg || kind == TPictureKind::Icon || kind == TPictureKind::Metafile)
+        picture.m_bytes = bytes;
     picture.m_data = std::move(data);
     return picture;
 }

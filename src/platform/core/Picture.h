@@ -11,8 +11,9 @@ class QRect;
 
 enum class TPictureKind { None, Bitmap, Jpeg, Gif, Icon, Metafile };
 
-// Absent, or one graphic of one of five kinds. It keeps its kind and the bytes it was read
-// from, so the saver can write it back in its own form. Copies share their decoded data.
+// Absent, or one graphic of one of five kinds. It keeps its kind, and for JPEG, icon and
+// metafile the bytes it was read from, so the saver can write it back in its own form.
+// Copies share their decoded data.
 class TPicture {
 public:
     TPicture() = default;
@@ -36,7 +37,7 @@ public:
     // No pixels to show (absent, or an empty bitmap).
     bool isEmpty() const;
     QSize size() const;
-    // The bytes the picture was read from (empty for an empty bitmap).
+    // The bytes a JPEG, icon or metafile was read from (empty for the other kinds).
     const QByteArray& bytes() const { return m_bytes; }
 
     // Draws the picture scaled into `target`. With `transparent`, a bitmap leaves out the
