@@ -16,15 +16,19 @@ using namespace Qt::StringLiterals;
 
 struct NamedFormatReader {
     NamedFormatReader(const QByteArray& bytes, const char* format) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        setUp(&buffer, format);
+    }
+    NamedFormatReader(QIODevice* device, const char* format) { setUp(device, format); }
+    void setUp(QIODevice* device, const char* format) {
         static const bool limitSet = [] {
             // Enough for the largest picture accepted, as 32-bit pixels.
             QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 16);
             return true;
         }();
         Q_UNUSED(limitSet);
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
+        reader.setDevice(device);
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
         reader.setDecideFormatFromContent(false);
@@ -141,41 +145,51 @@ QByteArray bmpWithAlpha(const QImage& source) {
     return bytes;
 }
 
+// The file header and the start of the info header, up to its compression field.
+constexpr qsizetype BmpHeaderPeek = 14 + 20;
+
 // Whether Qt's reader may leave bytes of the image unwritten: run-length data skips pixels
 // (and the padding of every line, which Qt's writer copies), and a file shorter than its
 // rows stops the reading early. Uncompressed rows that are all there overwrite every pixel.
-bool mayLeaveGaps(const QByteArray& bytes, QSize size) {
-    constexpr qsizetype CoreHeaderEnd = 14 + 12, InfoCompressionEnd = 14 + 20;
-    if (bytes.size() < CoreHeaderEnd)
+bool mayLeaveGaps(const QByteArray& header, qint64 fileSize, QSize size) {
+    if (header.size() < BmpHeaderPeek)
         return true;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* data = reinterpret_cast<const uchar*>(header.constData());
     const quint32 headerSize = qFromLittleEndian<quint32>(data + 14);
     quint32 bitCount = qFromLittleEndian<quint16>(data + 24); // OS/2 core header
     if (headerSize != 12) {
-        if (bytes.size() < InfoCompressionEnd)
-            return true;
         bitCount = qFromLittleEndian<quint16>(data + 28);
         const quint32 compression = qFromLittleEndian<quint32>(data + 30);
         if (compression == 1 || compression == 2) // RLE8, RLE4
             return true;
     }
     const qint64 stride = (qint64(size.width()) * bitCount + 31) / 32 * 4;
-    return bytes.size() < qint64(qFromLittleEndian<quint32>(data + 10)) + stride * size.height();
+    return fileSize < qint64(qFromLittleEndian<quint32>(data + 10)) + stride * size.height();
 }
 
 } // namespace
 
 QImage decodeBmp(const QByteArray& bytes) {
-    if (bytes.isEmpty())
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeBmp(buffer);
+}
+
+QImage decodeBmp(QIODevice& device) {
+    const qint64 fileSize = device.size();
+    if (fileSize == 0)
         return QImage();
-    NamedFormatReader bmp(bytes, "bmp");
+    const QByteArray header = device.peek(BmpHeaderPeek);
+    NamedFormatReader bmp(&device, "bmp");
     bmp.checkSize();
     // Qt's reader leaves the pixels it does not write as it found them; handed a cleared
     // image of the right size and format, it fills that one instead.
     QImage image;
     const QSize size = bmp.claimedSize();
     const QImage::Format format = bmp.reader.imageFormat();
-    if (!size.isEmpty() && format != QImage::Format_Invalid && mayLeaveGaps(bytes, size)) {
+    if (!size.isEmpty() && format != QImage::Format_Invalid &&
+        mayLeaveGaps(header, fileSize, size)) {
         image = QImage(size, format);
         if (!image.isNull())
             std::memset(image.bits(), 0, size_t(image.sizeInBytes()));

@@ -39,21 +39,39 @@ using namespace Qt::StringLiterals;
     throw TError(u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
 }
 
-QByteArray readWholeFile(const QString& path) {
+void openPictureFile(QFile& file) {
+    const QString path = file.fileName();
     // A device or a pipe given a picture's name would never end, or never answer.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
         cannotOpen(path, u"Not a regular file"_s);
-    QFile file(path); // a folder fails here, with the system's reason
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) // a folder fails here, with the system's reason
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
+}
+
+void checkRead(const QFile& file) {
+    if (file.error() != QFileDevice::NoError)
+        cannotOpen(file.fileName(), file.errorString());
+}
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    openPictureFile(file);
     TPictureBudget::charge(file.size());
     QByteArray bytes = file.readAll(); // bounded: a regular file of a size checked above
-    if (file.error() != QFileDevice::NoError)
-        cannotOpen(path, file.errorString());
+    checkRead(file);
     return bytes;
+}
+
+// A bitmap is decoded as it is read: its file is not kept, and never held beside its pixels.
+QImage readBmpFile(const QString& path) {
+    QFile file(path);
+    openPictureFile(file);
+    QImage image = decodeBmp(file);
+    checkRead(file);
+    return image;
 }
 
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
@@ -100,11 +118,11 @@ qint64 TPicture::decodedBytes(const Data& data) {
 
 TPicture TPicture::fromFile(const QString& path) {
     const TPictureKind kind = kindForExtension(path);
-    const QByteArray bytes = readWholeFile(path);
+    const QByteArray bytes = kind == TPictureKind::Bitmap ? QByteArray() : readWholeFile(path);
     auto data = std::make_shared<Data>();
     switch (kind) {
     case TPictureKind::Bitmap:
-        data->image = decodeBmp(bytes);
+        data->image = readBmpFile(path);
         break;
     case TPictureKind::Jpeg:
         data->image = decodeJpeg(bytes);
@@ -140,7 +158,7 @@ TPicture TPicture::fromFile(const QString& path) {
 }
 
 QImage TPicture::readBitmap(const QString& path) {
-    QImage image = decodeBmp(readWholeFile(path));
+    QImage image = readBmpFile(path);
     TPictureBudget::charge(image.sizeInBytes());
     return image;
 }
