@@ -49,6 +49,9 @@ void openPictureFile(QFile& file) {
         cannotOpen(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
+    // The file counts against the load's budget for every kind, a bitmap read as it is
+    // decoded too.
+    TPictureBudget::charge(file.size());
 }
 
 void checkRead(const QFile& file) {
@@ -59,7 +62,6 @@ void checkRead(const QFile& file) {
 QByteArray readWholeFile(const QString& path) {
     QFile file(path);
     openPictureFile(file);
-    TPictureBudget::charge(file.size());
     QByteArray bytes = file.readAll(); // bounded: a regular file of a size checked above
     checkRead(file);
     return bytes;
