@@ -59,7 +59,7 @@ for target in ini bmp jpg gif ico emf wmf; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log" | tail -1)
   summary+=("fuzz_$target: ${runs:-?} executions in $seconds s")
   if [ "$status" -ne 0 ]; then
-    grep -E "ERROR|FAULT|SUMMARY|timeout|out-of-memory|==[0-9]+==" "$work/$target.log" | head -20
+    grep -E "INFO: Seed|ERROR|FAULT|SUMMARY|timeout|out-of-memory|==[0-9]+==" "$work/$target.log" | head -20
     tail -40 "$work/$target.log"
     mkdir -p "$root/tests/data/fuzz/$target"
     for artifact in "$work/artifacts/$target"/*; do
