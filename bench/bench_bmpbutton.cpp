@@ -2,7 +2,7 @@
 // against a plain copy of the same pixels. Run with the offscreen platform; the ratios to
 // the baselines are printed after the table.
 
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "controls/BmpButton.h"
 #include "controls/core/BmpButtonCore.h"
 
@@ -103,8 +103,7 @@ BENCHMARK(BM_ButtonPaint)->ArgsProduct({{16, 64}, {0, 1}});
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

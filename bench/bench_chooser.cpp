@@ -1,6 +1,6 @@
 // Opening the skin chooser on a Skins folder of 10,000 skin files (the list rebuilt and the
 // first skin's details read), beside a bare listing of the same folder.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "catalogue/Skn.h"
 #include "platform/Application.h"
 #include "platform/core/CodePage.h"
@@ -55,16 +55,10 @@ BENCHMARK(BM_OpenChooser)->Unit(benchmark::kMillisecond)->Repetitions(9);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     TApplication app(argc, argv);
     QTemporaryDir dir;
     gameDir = &dir;
     writeSkins();
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_OpenChooser", "BM_ListFolder"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv, {{"BM_OpenChooser", "BM_ListFolder"}});
 }

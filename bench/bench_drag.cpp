@@ -1,7 +1,7 @@
 // Dragging a menu button across the mock-up with the demo skin loaded, against moving a
 // plain widget of the same size over the same path in the same window. Each step includes
 // the repaint of what the move uncovered and covered.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "controls/BmpButton.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
@@ -101,8 +101,7 @@ BENCHMARK(BM_MovePlainWidget)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     TApplication app(argc, argv);
     QTemporaryDir dir;
     demo::writeGameFolder(dir.path());
@@ -117,10 +116,5 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_DragButton", "BM_MovePlainWidget"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv, {{"BM_DragButton", "BM_MovePlainWidget"}});
 }

@@ -1,6 +1,6 @@
 // Loading the demo skin into the mock-up, beside a baseline that only reads and decodes the
 // same picture files.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/core/IniFile.h"
@@ -11,9 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <QTemporaryDir>
 
 namespace {
@@ -99,22 +96,13 @@ BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond)->Repetitions(9);
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Picture buffers would otherwise be mapped and unmapped by malloc on every decode, and
-    // which of the two cases pays for the page faults depends only on the order they run in.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepPictureBuffersMapped();
+    useOffscreenByDefault();
     TApplication app(argc, argv);
     QTemporaryDir dir;
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(std::map<std::string, std::string>{
-        {"BM_LoadSkin", "BM_DecodeSkinPictures"}, {"BM_LookUpKeyAfterManyLines", "BM_LookUpKey"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(
+        argc, argv,
+        {{"BM_LoadSkin", "BM_DecodeSkinPictures"}, {"BM_LookUpKeyAfterManyLines", "BM_LookUpKey"}});
 }

@@ -1,6 +1,6 @@
 // Opening a large JPEG and a large BMP as a picture, beside Qt's own reader on the same
 // files. After the table, the peak memory of one opening is printed as a ratio as well.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "demo/Encoders.h"
 #include "platform/core/Picture.h"
 
@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
     // Every large buffer is mapped and returned at once, so each opening starts alike.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QImage picture = makePicture();
@@ -107,11 +106,7 @@ int main(int argc, char** argv) {
         jpeg.write(demo::jpegBytes(picture, demo::JpegMode::Baseline));
     }
     picture.convertToFormat(QImage::Format_RGB888).save(files[1], "BMP");
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_PictureFromFile", "BM_QtReader"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = runWithRatios(argc, argv, {{"BM_PictureFromFile", "BM_QtReader"}});
     printPeakRatios();
-    return 0;
+    return status;
 }

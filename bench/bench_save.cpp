@@ -1,6 +1,6 @@
 // A whole save of the demo skin, beside a baseline that writes the same final files plainly,
 // each synced once.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
@@ -85,8 +85,7 @@ BENCHMARK(BM_WriteFilesPlainly)->Unit(benchmark::kMillisecond)->UseRealTime()->R
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenByDefault();
     TApplication app(argc, argv);
     QTemporaryDir dir;
     gameDir = &dir;
@@ -97,10 +96,5 @@ int main(int argc, char** argv) {
     LoadSkin(mainForm, mainForm.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
     form = &mainForm;
     mainForm.N5Click(); // the files the baseline writes
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_SaveSkin", "BM_WriteFilesPlainly"}}, true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv, {{"BM_SaveSkin", "BM_WriteFilesPlainly"}}, true);
 }

@@ -1,6 +1,6 @@
 // Checking a folder of 1,000 skins, beside a baseline that only decodes the pictures those
 // skins name, on the same number of threads.
-#include "RatioReporter.h"
+#include "BenchSupport.h"
 #include "cli/CheckCommand.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
@@ -14,9 +14,6 @@
 #include <atomic>
 #include <thread>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -100,14 +97,8 @@ BENCHMARK(BM_CheckSkins)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetiti
 } // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // As in the loader benchmark: no mapping and unmapping of picture buffers on every
-    // decode, whichever case runs first.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepPictureBuffersMapped();
+    useOffscreenByDefault();
     TApplication app(argc, argv);
     QTemporaryDir dir;
     gameDir = &dir;
@@ -115,10 +106,5 @@ int main(int argc, char** argv) {
     makeSkins();
     for (const TSkinTarget& t : targets)
         pictures.push_back(picturesOf(t.file));
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter(
-        std::map<std::string, std::string>{{"BM_CheckSkins", "BM_DecodeSkinPictures"}}, true);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv, {{"BM_CheckSkins", "BM_DecodeSkinPictures"}}, true);
 }

@@ -1,5 +1,15 @@
-# Shared by the system checks: a private X server and waiting for windows by title.
-# Sourced; expects $work (a temporary folder the caller removes).
+# Shared by the system checks: a temporary folder ($work, removed on exit with the program
+# under test, $app_pid, and the X server), a private X server and waiting for windows by
+# title. Sourced.
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  stop_x
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # Qt wants a private runtime folder; without one it warns on every start.
 mkdir -m 700 -p "$work/runtime"

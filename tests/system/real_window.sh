@@ -9,14 +9,6 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 tessarin=${2:-$build/tessarin}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  stop_x
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$here/lib.sh"
 
 picture=Skins/Sumerki/Computer.jpg
