@@ -298,6 +298,32 @@ TEST_F(BmpButtonWidget, HeldPressFollowsThePointerOffAndBack) {
     EXPECT_TRUE(samePixels(grabbed(*button), frameOf(strip, 1)));
 }
 
+// As the platform's push button: a left press focuses it, a right or middle press (the
+// right one opens the context menu) leaves the focus where it was.
+TEST_F(BmpButtonWidget, OnlyALeftPressTakesTheFocus) {
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 40, 60, 20);
+    edit->show();
+    auto* fresh = new TBmpButton(&window); // with its own focus policy
+    fresh->move(40, 10);
+    fresh->setAutoSize(true);
+    fresh->setImage(strip);
+    fresh->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QWindow* screen = window.windowHandle();
+    const QPoint inside = fresh->geometry().center();
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(screen, other, {}, inside);
+        QTest::mouseRelease(screen, other, {}, inside);
+        EXPECT_TRUE(edit->hasFocus()) << other;
+    }
+    QTest::mousePress(screen, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(fresh->hasFocus());
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, inside);
+}
+
 TEST_F(BmpButtonWidget, KeysThatClickTheFocusedButton) {
     struct Case {
         const char* name;

@@ -13,6 +13,10 @@ using namespace Qt::StringLiterals;
 
 TBmpButton::TBmpButton(QWidget* parent) : QPushButton(parent) {
     resize(75, 25);
+    // Qt focuses a clicked widget whatever the mouse button; the platform's push button takes
+    // the focus only on a left press (mousePressEvent), so a right click that opens the
+    // context menu leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     followParentColor();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { followFocus(now); });
@@ -221,6 +225,12 @@ void TBmpButton::mouseMoveEvent(QMouseEvent* event) {
             setMouseInside(inside);
     }
     QPushButton::mouseMoveEvent(event);
+}
+
+void TBmpButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (focusPolicy() & Qt::TabFocus))
+        setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(event);
 }
 
 void TBmpButton::mouseReleaseEvent(QMouseEvent* event) {
