@@ -205,15 +205,21 @@ void TBmpButton::focusOutEvent(QFocusEvent* event) {
     // The window losing activation or a popup opening moves no focus within the window.
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        setActiveLook(!qobject_cast<QPushButton*>(QApplication::focusWidget()) && isDefault());
+        setActiveLook(restingLook(QApplication::focusWidget()));
     QPushButton::focusOutEvent(event);
+}
+
+// With the focus elsewhere: another push button takes the active look, any other control
+// leaves it to the default button.
+bool TBmpButton::restingLook(const QWidget* focused) const {
+    return !qobject_cast<const QPushButton*>(focused) && isDefault();
 }
 
 // Every button of the window follows a focus move, not only the ones that gain or lose it.
 void TBmpButton::followFocus(QWidget* focused) {
     if (!focused || focused == this || focused->window() != window())
         return;
-    setActiveLook(!qobject_cast<QPushButton*>(focused) && isDefault());
+    setActiveLook(restingLook(focused));
 }
 
 // Qt holds Enter and Leave back while a mouse button is down, so during a held press the

@@ -99,6 +99,7 @@ private:
     void followParentColor();
     void setMouseInside(bool inside);
     void followFocus(QWidget* focused);
+    bool restingLook(const QWidget* focused) const;
     void freezeRedraw();
 
     TBmpButtonCore m_core;

@@ -121,9 +121,6 @@ public:
     void GroupBox11Click();
     void GroupBox12Click();
 
-    // Writes one element's picture into `folder` as key + extension; returns the extension.
-    QString SaveElementPicture(QWidget* control, const QString& folder, const QString& key);
-
     // Skin state beyond the controls.
     QString GameDir;
     std::unique_ptr<TIniFile> ConfigIni;

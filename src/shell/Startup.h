@@ -22,7 +22,7 @@ struct TWindows {
 };
 TWindows CreateWindows();
 
-// Shows `window` with its frame, title bar included, centred on the primary screen.
+// Shows `window` with its frame, title bar included, centred on the screen it is on.
 void showCentred(QWidget& window);
 
 // The whole start-up after the application object exists: windows, the folder check,

@@ -224,12 +224,3 @@ void TMainForm::N5Click() {
             TMsgButtons::YesNo) == TMsgResult::Yes)
         ConfigIni->WriteString(Options, QStringLiteral("Skin"), *name + QStringLiteral(".zvs"));
 }
-
-QString TMainForm::SaveElementPicture(QWidget* control, const QString& folder, const QString& key) {
-    const TPictureFile picture = pictureFile(control);
-    const QString path = resolvePath(folder + QLatin1Char('\\') + key + picture.ext);
-    QString reason;
-    if (!replaceFile(path, picture.bytes, &reason))
-        throwCannotCreateFile(path, reason);
-    return picture.ext;
-}

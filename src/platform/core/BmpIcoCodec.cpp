@@ -169,13 +169,6 @@ bool mayLeaveGaps(const QByteArray& header, qint64 fileSize, QSize size) {
 
 } // namespace
 
-QImage decodeBmp(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return decodeBmp(buffer);
-}
-
 QImage decodeBmp(QIODevice& device) {
     const qint64 fileSize = device.size();
     if (fileSize == 0)

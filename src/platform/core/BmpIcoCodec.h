@@ -9,10 +9,8 @@ class QIODevice;
 // another kind is refused. Failures throw TError ("Bitmap image is not valid", "Icon image
 // is not valid", or a size refusal).
 
-// An empty file is the empty bitmap (a null image).
-QImage decodeBmp(const QByteArray& bytes);
-// The same, read from `device` (at its start) as the decoder needs it, so that a large file
-// is never held whole beside its pixels.
+// Read from `device` (at its start) as the decoder needs it, so that a large file is never
+// held whole beside its pixels. An empty file is the empty bitmap (a null image).
 QImage decodeBmp(QIODevice& device);
 // The largest image of the icon file (the first of equals).
 QImage decodeIcon(const QByteArray& bytes);

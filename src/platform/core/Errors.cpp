@@ -11,6 +11,11 @@ QString exceptionMessage(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+void throwCannotOpenFile(const QString& path, const QString& reason) {
+    throw TError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
 void throwCannotCreateFile(const QString& path, const QString& reason) {
     throw TError(QStringLiteral("Cannot create file \"%1\". %2")
                      .arg(QDir::toNativeSeparators(path), reason));

@@ -17,6 +17,9 @@ private:
 // The text of an exception as the user sees it.
 QString exceptionMessage(const std::exception& e);
 
+// A file that cannot be read.
+[[noreturn]] void throwCannotOpenFile(const QString& path, const QString& reason);
+
 // The texts of the two write failures of a save: a picture file, and an INI file.
 [[noreturn]] void throwCannotCreateFile(const QString& path, const QString& reason);
 [[noreturn]] void throwUnableToWrite(const QString& path);

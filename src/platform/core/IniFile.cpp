@@ -212,13 +212,8 @@ QString oneLine(QString text) {
     return text;
 }
 
-[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
-    throw TError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
 [[noreturn]] void tooLarge(const QString& path, qint64 size) {
-    cannotOpen(path, QStringLiteral("The file is too large (%1 bytes)").arg(size));
+    throwCannotOpenFile(path, QStringLiteral("The file is too large (%1 bytes)").arg(size));
 }
 
 // Kept to a few system calls: Config.ini and skin files are read often. A device or a
@@ -238,7 +233,7 @@ std::optional<QByteArray> readBytes(const QString& path) {
     if (!S_ISREG(info.st_mode) || info.st_size > MaxIniFileBytes) {
         ::close(fd);
         if (!S_ISREG(info.st_mode))
-            cannotOpen(path, QStringLiteral("Not a regular file"));
+            throwCannotOpenFile(path, QStringLiteral("Not a regular file"));
         tooLarge(path, info.st_size);
     }
     QByteArray bytes;
@@ -259,7 +254,7 @@ std::optional<QByteArray> readBytes(const QString& path) {
 #else
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        cannotOpen(path, QStringLiteral("Not a regular file"));
+        throwCannotOpenFile(path, QStringLiteral("Not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || info.isDir())
         return std::nullopt;

@@ -35,18 +35,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-[[noreturn]] void cannotOpen(const QString& path, const QString& reason) {
-    throw TError(u"Cannot open file \"%1\". %2"_s.arg(QDir::toNativeSeparators(path), reason));
-}
-
 void openPictureFile(QFile& file) {
     const QString path = file.fileName();
     // A device or a pipe given a picture's name would never end, or never answer.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir())
-        cannotOpen(path, u"Not a regular file"_s);
+        throwCannotOpenFile(path, u"Not a regular file"_s);
     if (!file.open(QIODevice::ReadOnly)) // a folder fails here, with the system's reason
-        cannotOpen(path, file.errorString());
+        throwCannotOpenFile(path, file.errorString());
     if (file.size() > MaxPictureFileBytes)
         throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
     // The file counts against the load's budget for every kind, a bitmap read as it is
@@ -56,7 +52,7 @@ void openPictureFile(QFile& file) {
 
 void checkRead(const QFile& file) {
     if (file.error() != QFileDevice::NoError)
-        cannotOpen(file.fileName(), file.errorString());
+        throwCannotOpenFile(file.fileName(), file.errorString());
 }
 
 QByteArray readWholeFile(const QString& path) {
