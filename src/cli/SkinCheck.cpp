@@ -276,7 +276,7 @@ private:
         if (!flag(key + u"Active"_s))
             return;
         if (const auto v = activePicture(key, {}))
-            m_taskbar = load(key, *v, [](const QString& p) { return TPicture::fromFile(p); });
+            m_taskbar = load(key, *v, &TPicture::fromFile);
     }
 
     // The "Bitmaps" value of an active element; an error when it is missing.
@@ -300,8 +300,7 @@ private:
             const auto v = activePicture(key, photo ? u"Default.jpg"_s : QString());
             if (!v)
                 continue;
-            const auto picture =
-                load(key, *v, [](const QString& p) { return TPicture::fromFile(p); });
+            const auto picture = load(key, *v, &TPicture::fromFile);
             if (picture)
                 checkPanelSize(key, *v, *picture);
         }
@@ -334,8 +333,7 @@ private:
                     u"[Bitmaps] has no %1 picture; every menu button needs one"_s.arg(quoted(key)));
                 continue;
             }
-            const auto image =
-                load(key, *v, [](const QString& p) { return TPicture::readBitmap(p); });
+            const auto image = load(key, *v, &TPicture::readBitmap);
             if (!image)
                 continue;
             if (image->isNull()) {

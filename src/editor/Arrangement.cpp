@@ -94,12 +94,9 @@ void TMainForm::N29Click() {
 }
 
 void TMainForm::N30Click() {
+    // Packed from the right edge leftwards, the row starts where its whole width ends at 800.
     const auto buttons = row(*this);
-    int x = WindowWidth;
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        x -= (*it)->width();
-        setLeft(*it, x);
-    }
+    packFrom(buttons, WindowWidth - totalWidth(buttons));
 }
 
 void TMainForm::N33Click() {
