@@ -17,24 +17,66 @@ export XDG_RUNTIME_DIR="$work/runtime"
 
 main_title="Тессарин для игры Зелвора 4"
 
-# Starts Xvfb on a free display and exports DISPLAY; fails when no X server can start.
+# Starts Xvfb and exports DISPLAY; fails when no X server that clients can reach starts.
+# A display counts as started only once a plain client has reached it, and a server that
+# does not answer is replaced by one on another display: on one CI machine a display that
+# Xvfb had reported ready refused the editor. -noreset keeps the server from resetting
+# each time its last client leaves, between the checks' own clients.
 start_x() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
   command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; return 1; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+  local display
+  # The first free display, then two picked at random far from the usual ones.
+  for display in "" $((200 + RANDOM % 400)) $((600 + RANDOM % 400)); do
+    if launch_xvfb "$display" && x_answers; then
+      # The pointer starts in the middle of the screen; in a corner it raises no tooltip.
+      xdotool mousemove 0 0
+      return 0
+    fi
+    echo "-- no X server answered on ${DISPLAY:-a free display}; the server's output:" >&2
+    cat "$work/xvfb.log" >&2
+    stop_x
+  done
+  return 1
+}
+
+# Starts Xvfb on display $1, or on the first free one when $1 is empty, and exports DISPLAY.
+launch_xvfb() {
+  local number=()
+  [ -n "$1" ] && number=(":$1")
+  : >"$work/display"
+  Xvfb "${number[@]}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; return 1; }
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
     sleep 0.1
   done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+  [ -s "$work/display" ] || { echo "Xvfb did not start" >>"$work/xvfb.log"; return 1; }
   export DISPLAY=":$(head -1 "$work/display")"
-  unset WAYLAND_DISPLAY
-  export QT_QPA_PLATFORM=xcb
-  # The pointer starts in the middle of the screen; in a corner it raises no tooltip.
-  xdotool mousemove 0 0
+}
+
+# Whether a client reaches the display within five seconds.
+x_answers() {
+  for _ in $(seq 25); do
+    timeout 5 xdotool getdisplaygeometry >/dev/null 2>>"$work/xvfb.log" && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# The state of the X server, for a failure's report.
+report_x() {
+  if [ -n "${xvfb_pid:-}" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "-- the X server on $DISPLAY is running; its output:" >&2
+  else
+    echo "-- the X server on ${DISPLAY:-?} has ended; its output:" >&2
+  fi
+  cat "$work/xvfb.log" >&2
 }
 
 stop_x() {

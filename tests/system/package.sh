@@ -12,6 +12,7 @@ source "$here/lib.sh"
 fail() {
   echo "FAILED: $*" >&2
   [ -s "$work/app.log" ] && { echo "-- tessarin's output:" >&2; cat "$work/app.log" >&2; }
+  [ -n "${xvfb_pid:-}" ] && report_x
   exit 1
 }
 

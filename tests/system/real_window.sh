@@ -32,6 +32,7 @@ fail() {
   done
   echo "-- the editor's output:" >&2
   cat "$work/app.log" >&2
+  report_x
   exit 1
 }
 
