@@ -1,5 +1,5 @@
 // Loading the demo skin into the mock-up, beside a baseline that only reads and decodes the
-// same picture files.
+// same picture files and keeps them.
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
@@ -38,14 +38,18 @@ std::vector<std::pair<QString, bool>> skinPictures() {
     return files;
 }
 
+// Each picture replaces the one decoded from its file before, as a load replaces the
+// mock-up's pictures: the decoded pictures stay in memory like the mock-up's.
 void BM_DecodeSkinPictures(benchmark::State& state) {
     const auto files = skinPictures();
+    std::vector<QImage> buttons(files.size());
+    std::vector<TPicture> others(files.size());
     for (auto _ : state) {
-        for (const auto& [path, button] : files) {
-            if (button)
-                benchmark::DoNotOptimize(TPicture::readBitmap(path));
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files[i].second)
+                buttons[i] = TPicture::readBitmap(files[i].first);
             else
-                benchmark::DoNotOptimize(TPicture::fromFile(path));
+                others[i] = TPicture::fromFile(files[i].first);
         }
     }
 }

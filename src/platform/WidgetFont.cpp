@@ -32,18 +32,16 @@ TFontSpec widgetFont(const QWidget* widget) {
     return spec;
 }
 
-void setWidgetFont(QWidget* widget, const TFontSpec& font) {
-    setFontName(widget, font.name);
-    setFontSize(widget, font.size);
-    setFontColor(widget, font.color);
-}
-
-void setFontName(QWidget* widget, const QString& name) {
-    if (name.isEmpty())
-        return;
+// The face and the size change together: each change of a widget's font lays out its text
+// and its children's again.
+void setWidgetFont(QWidget* widget, const TFontSpec& spec) {
     QFont font = widget->font();
-    font.setFamily(fontFaceName(name));
+    if (!spec.name.isEmpty())
+        font.setFamily(fontFaceName(spec.name));
+    font.setPixelSize(pointsToPixels(spec.size));
     widget->setFont(font);
+    widget->setProperty(SizeProperty, spec.size);
+    setFontColor(widget, spec.color);
 }
 
 void setFontSize(QWidget* widget, int points) {

@@ -16,10 +16,10 @@ struct TFontSpec {
 };
 
 TFontSpec widgetFont(const QWidget* widget);
+// An empty name leaves the face as it is.
 void setWidgetFont(QWidget* widget, const TFontSpec& font);
 
-// Each applies one part and keeps the others. An empty name leaves the name unchanged.
-void setFontName(QWidget* widget, const QString& name);
+// Each applies one part and keeps the others.
 void setFontSize(QWidget* widget, int points);
 void setFontColor(QWidget* widget, TColor color);
 // The style is shown on screen only; skins never store it.

@@ -61,20 +61,34 @@ void TMainForm::setDialogs(TChSkin* chooser, TAbt* about) {
     m_about = about;
 }
 
+// One walk over the children indexes every name; a name made or reused later is looked up.
+template <class T> T* TMainForm::named(const QString& name) const {
+    if (m_named.isEmpty())
+        for (QObject* child : findChildren<QObject*>())
+            if (!child->objectName().isEmpty() && !m_named.contains(child->objectName()))
+                m_named.insert(child->objectName(), child);
+    if (T* known = qobject_cast<T*>(m_named.value(name).data()))
+        return known;
+    T* found = findChild<T*>(name);
+    if (found)
+        m_named.insert(name, found);
+    return found;
+}
+
 TImage* TMainForm::image(const QString& name) const {
-    return findChild<TImage*>(name);
+    return named<TImage>(name);
 }
 
 QGroupBox* TMainForm::groupBox(const QString& name) const {
-    return findChild<QGroupBox*>(name);
+    return named<QGroupBox>(name);
 }
 
 TBmpButton* TMainForm::button(const QString& name) const {
-    return findChild<TBmpButton*>(name);
+    return named<TBmpButton>(name);
 }
 
 QLabel* TMainForm::caption(const QString& name) const {
-    return findChild<QLabel*>(name);
+    return named<QLabel>(name);
 }
 
 void TMainForm::FormCreate() {

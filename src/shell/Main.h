@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -161,7 +162,11 @@ private:
     void connectFolding();
     void foldOrUnfold(int groupBox);
 
+    // Finds a named component once; loading and saving look up each one by name.
+    template <class T> T* named(const QString& name) const;
+
     QWidget* m_client = nullptr;
+    mutable QHash<QString, QPointer<QObject>> m_named;
     TColor m_color = clBtnFace;
     TChSkin* m_chooser = nullptr;
     TAbt* m_about = nullptr;

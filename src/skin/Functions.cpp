@@ -104,11 +104,11 @@ private:
 
     void loadCaptionFonts() {
         for (const Caption& c : CaptionFontOrder) {
-            QLabel* label = f.caption(qs(c.control));
             const QString key = qs(c.key);
-            setFontName(label, ini.ReadString(Style, key + QStringLiteral("Font"), {}));
-            setFontSize(label, captionSize(key));
-            setFontColor(label, ini.ReadInteger(Style, key + QStringLiteral("Color"), 0));
+            setWidgetFont(f.caption(qs(c.control)),
+                          {ini.ReadString(Style, key + QStringLiteral("Font"), {}),
+                           captionSize(key),
+                           ini.ReadInteger(Style, key + QStringLiteral("Color"), 0)});
         }
     }
 
@@ -132,13 +132,11 @@ private:
     }
 
     void loadPanelTextStyle() {
+        const TFontSpec text{ini.ReadString(Style, QStringLiteral("TextFont"), {}),
+                             ini.ReadInteger(Style, QStringLiteral("TextSize"), 0),
+                             ini.ReadInteger(Style, QStringLiteral("TextColor"), 0)};
         for (const char* box : GroupBoxFontOrder)
-            setFontName(f.groupBox(qs(box)), ini.ReadString(Style, QStringLiteral("TextFont"), {}));
-        for (const char* box : GroupBoxFontOrder)
-            setFontSize(f.groupBox(qs(box)), ini.ReadInteger(Style, QStringLiteral("TextSize"), 0));
-        for (const char* box : GroupBoxFontOrder)
-            setFontColor(f.groupBox(qs(box)),
-                         ini.ReadInteger(Style, QStringLiteral("TextColor"), 0));
+            setWidgetFont(f.groupBox(qs(box)), text);
     }
 
     void loadButtonPositions() {

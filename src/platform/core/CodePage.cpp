@@ -53,7 +53,7 @@ QByteArray toCp1251(const QString& text) {
     return bytes;
 }
 
-QString fromCp1251(const QByteArray& bytes) {
+QString fromCp1251(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {

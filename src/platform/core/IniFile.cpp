@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QVarLengthArray>
 #include <cstring>
 #include <optional>
 
@@ -195,7 +196,7 @@ QByteArrayView unquote(QByteArrayView value) {
 
 QString readValue(QByteArrayView value) {
     const QByteArrayView text = unquote(value);
-    return fromCp1251(text.first(std::min(text.size(), MaxValueLength)).toByteArray());
+    return fromCp1251(text.first(std::min(text.size(), MaxValueLength)));
 }
 
 // A name as the file can spell it, so that characters the code page lacks compare as the
@@ -323,11 +324,27 @@ TIniText::TIniText(QByteArray bytes) : m_bytes(std::move(bytes)) {
     });
 }
 
+namespace {
+
+// A name as the index spells it. A loader reads a hundred and more keys, all ASCII: their
+// names are lowered into `buffer` and looked up without a copy.
+QByteArray indexName(const QString& name, QVarLengthArray<char, 64>& buffer) {
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return asciiLowered(toCp1251(name));
+        buffer.append(char(asciiLower(c.unicode())));
+    }
+    return QByteArray::fromRawData(buffer.constData(), buffer.size());
+}
+
+} // namespace
+
 QString TIniText::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const auto keys = m_index.constFind(asciiLowered(toCp1251(section)));
+    QVarLengthArray<char, 64> sectionBuffer, keyBuffer;
+    const auto keys = m_index.constFind(indexName(section, sectionBuffer));
     if (keys == m_index.cend())
         return def;
-    const auto value = keys->constFind(asciiLowered(toCp1251(key)));
+    const auto value = keys->constFind(indexName(key, keyBuffer));
     if (value == keys->cend())
         return def;
     return readValue(QByteArrayView(m_bytes).sliced(value->begin, value->size));
