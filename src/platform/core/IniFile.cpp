@@ -77,8 +77,6 @@ template <class View> bool sameName(View a, View b) {
 enum class LineKind { Other, Section, Key };
 
 template <class View> struct Line {
-    qsizetype end = 0;  // past the last character, before the line break
-    qsizetype next = 0; // where the following line starts
     LineKind kind = LineKind::Other;
     View name; // section or key name
     View value;
@@ -141,18 +139,6 @@ template <class View, class Visit> void forEachLine(View text, Visit&& visit) {
     }
 }
 
-QList<Line<QStringView>> splitLines(QStringView text) {
-    QList<Line<QStringView>> lines;
-    forEachLine(text, [&](QStringView lineText, qsizetype end, qsizetype next) {
-        Line<QStringView> line = classify(lineText);
-        line.end = end;
-        line.next = next;
-        lines.append(line);
-        return true;
-    });
-    return lines;
-}
-
 QByteArray asciiLowered(QByteArrayView name) {
     QByteArray lower(name.data(), name.size());
     for (char& c : lower)
@@ -166,24 +152,6 @@ struct Place {
     qsizetype key = -1;     // the first line of the key in it
     qsizetype last = -1;    // its last key line, or its header when it has none
 };
-
-Place findKey(const QList<Line<QStringView>>& lines, QStringView section, QStringView key) {
-    Place place;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line<QStringView>& line = lines[i];
-        if (line.kind == LineKind::Section) {
-            if (place.section >= 0)
-                break;
-            if (sameName(line.name, section))
-                place.section = place.last = i;
-        } else if (line.kind == LineKind::Key && place.section >= 0) {
-            place.last = i;
-            if (place.key < 0 && sameName(line.name, key))
-                place.key = i;
-        }
-    }
-    return place;
-}
 
 template <class View> bool isQuoted(View value) {
     return value.size() >= 2 && code(value.front()) == code(value.back()) &&
@@ -265,26 +233,61 @@ std::optional<QByteArray> readBytes(const QString& path) {
 #endif
 }
 
-void setValue(QString& text, const QString& section, const QString& key, const QString& value) {
-    const QList<Line<QStringView>> lines = splitLines(text);
+TIniBatch::Line batchLine(QString text, QString lineBreak) {
+    const auto kind = classify(QStringView(text));
+    return {text, std::move(lineBreak), kind.kind == LineKind::Section, kind.kind == LineKind::Key,
+            kind.name.toString()};
+}
+
+QList<TIniBatch::Line> batchLines(QStringView text) {
+    QList<TIniBatch::Line> lines;
+    forEachLine(text, [&](QStringView lineText, qsizetype end, qsizetype next) {
+        lines.append(batchLine(lineText.toString(), text.sliced(end, next - end).toString()));
+        return true;
+    });
+    return lines;
+}
+
+// Where a key is, or where it would go. Only the first section of a name is searched.
+Place findKey(const QList<TIniBatch::Line>& lines, QStringView section, QStringView key) {
+    Place place;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TIniBatch::Line& line = lines[i];
+        if (line.section) {
+            if (place.section >= 0)
+                break;
+            if (sameName(QStringView(line.name), section))
+                place.section = place.last = i;
+        } else if (line.key && place.section >= 0) {
+            place.last = i;
+            if (place.key < 0 && sameName(QStringView(line.name), key))
+                place.key = i;
+        }
+    }
+    return place;
+}
+
+// A line that has none gets a break before anything follows it.
+void endLine(TIniBatch::Line& line) {
+    if (line.lineBreak.isEmpty())
+        line.lineBreak = LineBreak;
+}
+
+void setValue(QList<TIniBatch::Line>& lines, const QString& section, const QString& key,
+              const QString& value) {
     const Place place = findKey(lines, asFileText(section), asFileText(key));
     if (place.key >= 0) {
-        const Line<QStringView>& line = lines[place.key];
-        const qsizetype begin = place.key > 0 ? lines[place.key - 1].next : 0;
-        QString entry = line.name.toString() + u'=' + value;
-        if (line.next == line.end) // the file's last line, with no line break yet
-            entry += LineBreak;
-        text.replace(begin, line.end - begin, entry);
+        TIniBatch::Line& line = lines[place.key];
+        line = batchLine(line.name + u'=' + value, line.lineBreak);
+        endLine(line);
     } else if (place.section >= 0) {
-        const Line<QStringView>& line = lines[place.last];
-        QString entry = key + u'=' + value + LineBreak;
-        if (line.next == line.end) // the file's last line, with no line break yet
-            entry.prepend(LineBreak);
-        text.insert(line.next, entry);
+        endLine(lines[place.last]);
+        lines.insert(place.last + 1, batchLine(key + u'=' + value, LineBreak));
     } else {
-        if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
-            text += LineBreak;
-        text += u'[' + section + u']' + LineBreak + key + u'=' + value + LineBreak;
+        if (!lines.isEmpty())
+            endLine(lines.back());
+        lines.append(batchLine(u'[' + section + u']', LineBreak));
+        lines.append(batchLine(key + u'=' + value, LineBreak));
     }
 }
 
@@ -395,16 +398,19 @@ TIniBatch::TIniBatch(const TIniFile& file) : m_path(resolvePath(file.fileName())
         }
         if (!old)
             throwUnableToWrite(m_path);
-        m_text = fromCp1251(*old);
+        m_lines = batchLines(fromCp1251(*old));
     }
 }
 
 void TIniBatch::WriteString(const QString& section, const QString& key, const QString& value) {
-    setValue(m_text, oneLine(section), oneLine(key), oneLine(value));
+    setValue(m_lines, oneLine(section), oneLine(key), oneLine(value));
 }
 
 QByteArray TIniBatch::bytes() const {
-    return toCp1251(m_text);
+    QString text;
+    for (const Line& line : m_lines)
+        text += line.text + line.lineBreak;
+    return toCp1251(text);
 }
 
 void TIniBatch::commit() const {

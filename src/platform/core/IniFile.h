@@ -68,9 +68,20 @@ public:
     // Replaces the file with the new contents. Throws TError "Unable to write to %s".
     void commit() const;
 
+    // One line of the text as the rules of a write see it.
+    struct Line {
+        QString text;      // without its line break
+        QString lineBreak; // CR LF, CR or LF; nothing on a last line without one
+        bool section = false;
+        bool key = false;
+        QString name; // the section's or key's name, as spelled
+    };
+
 private:
     QString m_path;
-    QString m_text;
+    // The text split once; each write finds its place among the lines instead of reading the
+    // whole text again.
+    QList<Line> m_lines;
 };
 
 // The text of an INI file as it was at one moment, read with the same rules. The loader
