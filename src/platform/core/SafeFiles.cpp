@@ -49,35 +49,53 @@ int writeAll(int fd, const QByteArray& bytes) {
     return 0;
 }
 
-// A new file holding `bytes`, on the disk before this returns. It takes the permissions and
-// owner of `modelFile` when that exists.
-bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile,
+// A new file holding `bytes`, open as `*fd` until syncNewFile puts it on the disk; writing
+// every file of a transaction before syncing any lets the disk take them together. It takes
+// the permissions and owner of `modelFile` when that exists. On a failure it is removed.
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
                   QString* reason) {
-    const int fd =
-        ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    *fd = ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (*fd < 0) {
         *reason = systemReason(errno);
         return false;
     }
-    int error = writeAll(fd, bytes);
+    int error = writeAll(*fd, bytes);
     struct stat model {};
     if (!error && ::stat(nativeName(modelFile).constData(), &model) == 0 &&
         S_ISREG(model.st_mode)) {
-        if (::fchown(fd, model.st_uid, model.st_gid) != 0) {
+        if ((model.st_uid != ::geteuid() || model.st_gid != ::getegid()) &&
+            ::fchown(*fd, model.st_uid, model.st_gid) != 0) {
             // Only root may give a file away; anyone else keeps owning the new file.
         }
-        if (::fchmod(fd, model.st_mode & 07777) != 0)
+        if (::fchmod(*fd, model.st_mode & 07777) != 0)
             error = errno;
     }
-    if (!error && ::fdatasync(fd) != 0)
+    if (error) {
+        *reason = systemReason(error);
+        ::close(*fd);
+        *fd = -1;
+        ::unlink(nativeName(path).constData());
+    }
+    return !error;
+}
+
+// Puts the file written by writeNewFile on the disk and closes it; removes it on a failure.
+bool syncNewFile(const QString& path, int* fd, QString* reason) {
+    int error = ::fdatasync(*fd) != 0 ? errno : 0;
+    if (::close(*fd) != 0 && !error)
         error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
+    *fd = -1;
     if (error) {
         *reason = systemReason(error);
         ::unlink(nativeName(path).constData());
     }
     return !error;
+}
+
+void closeNewFile(int* fd) {
+    if (*fd >= 0)
+        ::close(*fd);
+    *fd = -1;
 }
 
 bool renameFile(const QString& from, const QString& to, QString* reason) {
@@ -97,8 +115,10 @@ void syncFolder(const QString& folder) {
 
 #else
 
-bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile,
+// Windows: the file reaches the disk before this returns; there is nothing left to sync.
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
                   QString* reason) {
+    *fd = -1;
     QFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
               file.write(bytes) == bytes.size() && file.flush() && _commit(file.handle()) == 0;
@@ -111,6 +131,12 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& m
         QFile::remove(path);
     return ok;
 }
+
+bool syncNewFile(const QString&, int*, QString*) {
+    return true;
+}
+
+void closeNewFile(int*) {}
 
 bool renameFile(const QString& from, const QString& to, QString* reason) {
     std::error_code error;
@@ -148,7 +174,8 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) 
         temporary = path + u".%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16,
                                             QLatin1Char('0'));
     } while (QFileInfo::exists(temporary));
-    if (!writeNewFile(temporary, bytes, path, reason))
+    int fd = -1;
+    if (!writeNewFile(temporary, bytes, path, &fd, reason) || !syncNewFile(temporary, &fd, reason))
         return false;
     if (!renameFile(temporary, path, reason)) {
         QFile::remove(temporary);
@@ -161,7 +188,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) 
 TFileTransaction::TFileTransaction(const QString& parent)
     : m_stage(QDir(parent).filePath(u".saving-XXXXXX"_s)) {}
 
-TFileTransaction::~TFileTransaction() = default;
+TFileTransaction::~TFileTransaction() {
+    for (Entry& entry : m_entries)
+        closeNewFile(&entry.fd);
+}
 
 void TFileTransaction::createFolder(const QString& folder, Fail fail) {
     m_folder = folder;
@@ -175,12 +205,17 @@ void TFileTransaction::add(const QString& target, const QByteArray& bytes, Fail 
     Entry entry{target, m_stage.filePath(number), m_stage.filePath(u"old-"_s + number),
                 std::move(fail)};
     QString reason;
-    if (!writeNewFile(entry.staged, bytes, target, &reason))
+    if (!writeNewFile(entry.staged, bytes, target, &entry.fd, &reason))
         entry.fail(target, reason);
     m_entries.push_back(std::move(entry));
 }
 
 void TFileTransaction::commit() {
+    for (Entry& entry : m_entries) {
+        QString reason;
+        if (!syncNewFile(entry.staged, &entry.fd, &reason))
+            entry.fail(entry.target, reason);
+    }
     if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
         if (!QDir().mkdir(m_folder))
             m_folderFail(m_folder, systemReason(QFileInfo::exists(m_folder) ? EEXIST : EACCES));
@@ -194,7 +229,7 @@ void TFileTransaction::commit() {
             // A folder in the file's place must not be moved away with the old files.
             if (!old.isFile())
                 reason = systemReason(old.isDir() ? EISDIR : EACCES), ok = false;
-            else if (isReadOnlyFile(entry.target))
+            else if (!old.permission(QFileDevice::WriteOwner))
                 reason = systemReason(EACCES), ok = false;
             else
                 ok = entry.movedAside = renameFile(entry.target, entry.aside, &reason);

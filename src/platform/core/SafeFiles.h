@@ -41,7 +41,8 @@ public:
     // Stages `bytes` as the future contents of `target`; fails at once on a read-only target
     // or when the contents cannot be written.
     void add(const QString& target, const QByteArray& bytes, Fail fail);
-    // Moves everything into place in the order added, then syncs the folders.
+    // Puts the staged files on the disk, moves everything into place in the order added, then
+    // syncs the folders.
     void commit();
 
 private:
@@ -50,6 +51,7 @@ private:
         QString staged;
         QString aside;
         Fail fail;
+        int fd = -1; // the staged file, open until the commit syncs it
         bool movedAside = false;
         bool placed = false;
     };
