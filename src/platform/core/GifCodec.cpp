@@ -306,6 +306,12 @@ qint64 TGifDocument::rasterBytes() const {
 }
 
 QByteArray TGifDocument::encode() const {
+    if (m_encoded.isEmpty())
+        m_encoded = encodeFrames();
+    return m_encoded;
+}
+
+QByteArray TGifDocument::encodeFrames() const {
     const GifFileType* in = m_gif.get();
     QByteArray bytes;
     int error = E_GIF_SUCCEEDED;

@@ -22,13 +22,17 @@ public:
     // cover is transparent.
     const QImage& firstFrame() const { return m_firstFrame; }
     // The whole file encoded anew: screen, palettes, frames and extension blocks (the
-    // graphic control blocks with their transparency, the loop count, comments).
+    // graphic control blocks with their transparency, the loop count, comments). A document
+    // never changes, so it is encoded once, at its first save, for every later save.
     QByteArray encode() const;
 
 private:
     struct Closer {
         void operator()(GifFileType* gif) const;
     };
+    QByteArray encodeFrames() const;
+
     std::unique_ptr<GifFileType, Closer> m_gif;
     QImage m_firstFrame;
+    mutable QByteArray m_encoded;
 };
