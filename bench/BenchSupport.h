@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -30,17 +29,10 @@ inline void keepPictureBuffersMapped() {
 
 // Runs the benchmarks named on the command line and prints each one's ratio to its baseline
 // (see TRatioReporter).
-// The repetitions of a case and of its baseline run interleaved in random order, so that a
-// slow minute of a shared machine falls on both alike; a flag on the command line overrides.
-inline int runWithRatios(int argc, char** argv, std::map<std::string, std::string> baselines,
+inline int runWithRatios(int& argc, char** argv, std::map<std::string, std::string> baselines,
                          bool realTime = false) {
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     TRatioReporter reporter(std::move(baselines), realTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
