@@ -102,6 +102,10 @@ TEST_F(Chooser, ListsTheSkinFilesOfTheFolderSortedWithoutRegardToCase) {
          {u"Зима.zvs"_s, u"Весна.zvs"_s, u"осень.zvs"_s},
          {},
          {u"Весна"_s, u"Зима"_s, u"осень"_s}},
+        {"ё among е, not after я",
+         {u"Яблоко.zvs"_s, u"ёж.zvs"_s, u"Жук.zvs"_s, u"Ель.zvs"_s, u"еж.zvs"_s},
+         {},
+         {u"еж"_s, u"ёж"_s, u"Ель"_s, u"Жук"_s, u"Яблоко"_s}},
         {"nothing", {}, {}, {}},
     };
     for (const Case& c : cases) {

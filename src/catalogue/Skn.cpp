@@ -53,20 +53,39 @@ struct TSkinEntry {
     QString fileName;
 };
 
+// A name's place in a Russian reader's alphabet, which code points alone do not give: letter
+// case does not count, and "ё" goes with "е" rather than after "я" (the two then differ only
+// where nothing else does).
+QString alphabeticalKey(const QString& name) {
+    QString key = name.toCaseFolded();
+    key.replace(u'ё', u'е');
+    return key;
+}
+
 std::vector<TSkinEntry> skinEntries(const QString& folder) {
     const QStringList files = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::vector<TSkinEntry> entries;
-    entries.reserve(files.size());
+    std::vector<std::pair<QString, TSkinEntry>> sorted;
+    sorted.reserve(files.size());
     for (const QString& file : files) {
         // ".zvs" alone would give an entry without a name.
-        if (file.size() > SkinExtension.size() && file.endsWith(SkinExtension, Qt::CaseInsensitive))
-            entries.push_back({file.chopped(SkinExtension.size()), file});
+        if (file.size() > SkinExtension.size() &&
+            file.endsWith(SkinExtension, Qt::CaseInsensitive)) {
+            const QString name = file.chopped(SkinExtension.size());
+            sorted.emplace_back(alphabeticalKey(name), TSkinEntry{name, file});
+        }
     }
-    std::sort(entries.begin(), entries.end(), [](const TSkinEntry& a, const TSkinEntry& b) {
-        const int order = a.name.compare(b.name, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.fileName < b.fileName;
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        if (order != 0)
+            return order < 0;
+        const int caseless = a.second.name.compare(b.second.name, Qt::CaseInsensitive);
+        return caseless != 0 ? caseless < 0 : a.second.fileName < b.second.fileName;
     });
+    std::vector<TSkinEntry> entries;
+    entries.reserve(sorted.size());
+    for (auto& [key, entry] : sorted)
+        entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -83,10 +102,7 @@ TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) 
     setupFixedDialog(this, {401, 281});
 
     const auto label = [this](const char* name, const QString& text, QPoint place) {
-        auto* l = new TLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->move(place);
-        return l;
+        return addLabel(this, name, text, place);
     };
     Label6 = label("Label6", QStringLiteral("Установленные скины:"), {16, 8});
 

@@ -13,7 +13,7 @@ void setupFixedDialog(QDialog* dialog, QSize client) {
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     dialog->setFixedSize(client);
-    setWidgetFont(dialog, {QStringLiteral("MS Sans Serif"), 8, clWindowText});
+    setWidgetFont(dialog, designFont());
 }
 
 void centreOnScreen(QWidget& window) {

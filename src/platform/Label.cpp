@@ -21,6 +21,13 @@ void TLabel::changeEvent(QEvent* event) {
         adjustSize();
 }
 
+TLabel* addLabel(QWidget* parent, QAnyStringView name, const QString& text, QPoint place) {
+    auto* label = new TLabel(text, parent);
+    label->setObjectName(name);
+    label->move(place);
+    return label;
+}
+
 TLinkLabel::TLinkLabel(const QString& text, const QString& hint, QWidget* parent)
     : TLabel(text, parent) {
     // Plain text: an address read from a skin file must not be taken for markup.

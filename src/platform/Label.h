@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QLabel>
+#include <QPoint>
 
 // A text label whose size follows its text and font, as the mock-up's captions and sample
 // rows do: a skin's panel style or caption font may make them larger or smaller.
@@ -13,6 +15,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
 };
+
+// A label named `name` at `place` in `parent`, sized to its text.
+TLabel* addLabel(QWidget* parent, QAnyStringView name, const QString& text, QPoint place);
 
 // A label used as a link: blue, underlined, with the hand pointer and a tooltip. A click is
 // a press and a release of the left button on the label.

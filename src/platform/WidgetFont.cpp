@@ -20,6 +20,10 @@ const QWidget* fontOwner(const QWidget* widget, const char* property) {
 }
 } // namespace
 
+TFontSpec designFont(TColor color) {
+    return {DesignFontFace, DesignFontPoints, color};
+}
+
 TFontSpec widgetFont(const QWidget* widget) {
     TFontSpec spec;
     spec.name = widget->font().family();

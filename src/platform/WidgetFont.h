@@ -15,6 +15,9 @@ struct TFontSpec {
     TColor color = clWindowText;
 };
 
+// The font the forms and the mock-up are designed in.
+TFontSpec designFont(TColor color = clWindowText);
+
 TFontSpec widgetFont(const QWidget* widget);
 // An empty name leaves the face as it is.
 void setWidgetFont(QWidget* widget, const TFontSpec& font);

@@ -44,7 +44,7 @@ void TMainForm::buildWindow() {
     m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWidgetFont(m_client, {QStringLiteral("MS Sans Serif"), 8, clWindowText});
+    setWidgetFont(m_client, designFont());
     setColor(clBtnFace);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Modal.h"
 #include "platform/core/Color.h"
+#include "platform/core/Fonts.h"
 #include "platform/core/IniFile.h"
 
 #include <QHash>
@@ -171,7 +172,7 @@ private:
     TChSkin* m_chooser = nullptr;
     TAbt* m_about = nullptr;
     // The font and colour choosers start from the last confirmed choice.
-    TFontChoice m_fontDialog{QFont(QStringLiteral("MS Sans Serif"), 8), clWindowText};
+    TFontChoice m_fontDialog{QFont(DesignFontFace, DesignFontPoints), clWindowText};
     TColor m_colorDialog = clBlack;
 };
 

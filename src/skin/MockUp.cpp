@@ -115,10 +115,7 @@ const std::vector<PanelRows>& sampleRows() {
 }
 
 QLabel* addText(QWidget* parent, const QString& text, int x, int y, const QString& name = {}) {
-    auto* label = new TLabel(text, parent);
-    label->setObjectName(name);
-    label->move(x, y);
-    return label;
+    return addLabel(parent, name, text, {x, y});
 }
 
 void addProgressRow(QWidget* box, const SampleRow& row, int index) {
@@ -175,7 +172,7 @@ void TMainForm::buildPanels() {
     for (int i = 0; i < int(Panels.size()); ++i)
         buildPanel(i);
     // The Photo panel has a black font of its own.
-    setWidgetFont(GroupBox[6], {QStringLiteral("MS Sans Serif"), 8, clBlack});
+    setWidgetFont(GroupBox[6], designFont(clBlack));
     Image[13]->setCenter(true);
 }
 
@@ -191,9 +188,9 @@ void TMainForm::buildCaptions() {
         addText(m_client, QStringLiteral("Ася"), 656, 544, QStringLiteral("UsernameLabel"));
     DateLabel = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
                         QStringLiteral("DateLabel"));
-    setWidgetFont(DateLabel, {QStringLiteral("MS Sans Serif"), 8, clBlack});
+    setWidgetFont(DateLabel, designFont(clBlack));
     Label45 = addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
-    setWidgetFont(Label45, {QStringLiteral("MS Sans Serif"), 8, clBlack});
+    setWidgetFont(Label45, designFont(clBlack));
     Label45->setToolTip(QStringLiteral("Номер текущей версии игры."));
 }
 

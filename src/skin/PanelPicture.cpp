@@ -12,13 +12,18 @@ constexpr int Frame = 2;
 // The title line of the design font leaves the picture 15 pixels down from the top edge.
 constexpr int DesignTop = 15;
 
+// Measured once: panels are refitted at every resize.
+int designLineHeight() {
+    static const int height = [] {
+        QFont design(DesignFontFace);
+        design.setPixelSize(pointsToPixels(DesignFontPoints));
+        return QFontMetrics(design).height();
+    }();
+    return height;
+}
+
 int titleLineTop(const QFont& font) {
-    QFont design = font;
-    design.setPixelSize(pointsToPixels(8));
-    design.setFamily(QStringLiteral("MS Sans Serif"));
-    design.setWeight(QFont::Normal);
-    design.setItalic(false);
-    return DesignTop + QFontMetrics(font).height() - QFontMetrics(design).height();
+    return DesignTop + QFontMetrics(font).height() - designLineHeight();
 }
 
 void fit(QGroupBox* box, QWidget* picture) {

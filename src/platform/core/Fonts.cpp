@@ -35,6 +35,6 @@ QString fontFaceName(const QString& name) {
 
 void registerFontSubstitutes() {
 #ifndef Q_OS_WIN
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(DesignFontFace, QStringLiteral("Liberation Sans"));
 #endif
 }

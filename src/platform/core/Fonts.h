@@ -7,6 +7,9 @@
 constexpr int DefaultFontPixels = 16; // the height for size 0
 constexpr int MaxFontPixels = 32767;  // a larger height in a broken skin is cut to this
 constexpr int FontFaceNameLength = 31;
+// The face and size the forms and the mock-up are designed in.
+inline const QString DesignFontFace = QStringLiteral("MS Sans Serif");
+constexpr int DesignFontPoints = 8;
 
 // round(points * 96 / 72); 0 gives DefaultFontPixels. A negative size counts by its amount.
 int pointsToPixels(int points);
