@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
-    // Opening a pipe would wait for a writer; the loader itself refuses one only later.
+    // The loader refuses these too, in the editor's words; the tool says what is wrong.
     const QFileInfo info(skin.file);
     if (!info.isFile())
         throw TError(u"cannot read the skin file: not a regular file"_s);
