@@ -56,9 +56,14 @@ void setFontSize(QWidget* widget, int points) {
 }
 
 void setFontColor(QWidget* widget, TColor color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colorToQColor(color));
-    widget->setPalette(palette);
+    // A load sets every text's colour again, mostly to the one it has.
+    const QColor shown = colorToQColor(color);
+    if (!widget->testAttribute(Qt::WA_SetPalette) ||
+        widget->palette().color(QPalette::WindowText) != shown) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, shown);
+        widget->setPalette(palette);
+    }
     widget->setProperty(ColorProperty, color);
 }
 
