@@ -69,7 +69,8 @@ struct Value {
     int line = 0;
 };
 
-class TChecker {
+// Integers and flags are read by the loader's own rules (TIniReads).
+class TChecker : public TIniReads<TChecker> {
 public:
     TChecker(const QString& file, const QString& gameDir, TFontFaces& fonts)
         : m_gameDir(gameDir), m_fonts(fonts) {
@@ -93,6 +94,12 @@ public:
         std::stable_sort(m_report.findings.begin(), m_report.findings.end(),
                          [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
         return m_report;
+    }
+
+    // The first value of a key, as the loader reads it.
+    QString ReadString(const QString& section, const QString& key, const QString& def) const {
+        const auto v = value(section, key);
+        return v ? v->text : def;
     }
 
 private:
@@ -226,13 +233,9 @@ private:
             return std::nullopt;
         return *found;
     }
-    bool flag(const QString& key) const {
-        const auto v = value(skinkeys::BitmapsParameters, key);
-        return v && parseIniInteger(v->text, 0) == 1;
-    }
+    bool flag(const QString& key) const { return ReadFlag(skinkeys::BitmapsParameters, key); }
     int integer(const QString& section, const QString& key) const {
-        const auto v = value(section, key);
-        return v ? parseIniInteger(v->text, 0) : 0;
+        return ReadInteger(section, key, 0);
     }
     int lineOf(const QString& section, const QString& key) const {
         const auto v = value(section, key);
@@ -276,7 +279,8 @@ private:
         if (!flag(key + u"Active"_s))
             return;
         if (const auto v = activePicture(key, {}))
-            m_taskbar = load(key, *v, &TPicture::fromFile);
+            if (const auto picture = load(key, *v, &TPicture::fromFile))
+                m_taskbar = picture->size();
     }
 
     // The "Bitmaps" value of an active element; an error when it is missing.
@@ -342,7 +346,7 @@ private:
                     u"%1 picture is empty, so the button does not show"_s.arg(quoted(key)));
                 continue;
             }
-            m_buttons.insert(key, {*image, v->line});
+            m_buttons.insert(key, {image->size(), v->line});
             if (image->width() % 4 != 0)
                 add(Severity::Error, v->line, skinkeys::Bitmaps, key,
                     u"%1 picture is %2 pixels wide, which is not four equal frames"_s
@@ -362,11 +366,11 @@ private:
                 usual = it.key();
         for (const Button& b : Buttons) {
             const auto button = m_buttons.constFind(qs(b.key));
-            if (button == m_buttons.constEnd() || button->image.height() == usual)
+            if (button == m_buttons.constEnd() || button->size.height() == usual)
                 continue;
             add(Severity::Warning, button->line, skinkeys::Bitmaps, qs(b.key),
                 u"%1 picture is %2 pixels high, the other buttons %3"_s.arg(quoted(qs(b.key)))
-                    .arg(button->image.height())
+                    .arg(button->size.height())
                     .arg(usual));
         }
     }
@@ -376,10 +380,10 @@ private:
             const auto button = m_buttons.constFind(qs(b.key));
             const QSize size = button == m_buttons.constEnd()
                                    ? QSize()
-                                   : QSize(button->image.width() / 4, button->image.height());
+                                   : QSize(button->size.width() / 4, button->size.height());
             checkPlace(qs(b.key), size);
         }
-        checkPlace(qs(TaskbarKey), m_taskbar ? m_taskbar->size() : QSize());
+        checkPlace(qs(TaskbarKey), m_taskbar.value_or(QSize()));
         for (const Caption& c : CaptionSaveOrder)
             checkPlace(qs(c.key), {});
     }
@@ -428,8 +432,9 @@ private:
         }
     }
 
+    // Only the sizes of the pictures count once they have loaded.
     struct LoadedButton {
-        QImage image;
+        QSize size;
         int line = 0;
     };
 
@@ -438,7 +443,7 @@ private:
     TSkinReport m_report;
     QHash<QString, Value> m_values; // "Section/lower-case key"
     QHash<QString, LoadedButton> m_buttons;
-    std::optional<TPicture> m_taskbar;
+    std::optional<QSize> m_taskbar;
 };
 
 } // namespace
