@@ -141,6 +141,34 @@ TEST_F(TextCommands, RightClickChoosesTheMenuAndItsTarget) {
     }
 }
 
+// The whole way a player goes: a right-click on the date in the window, then a click on
+// "Шрифт..." and on "Цвет..." in the menu that opened.
+TEST_F(TextCommands, MenuItemsChangeTheTextThatWasRightClicked) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto chooseFromMenu = [&](int item) {
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {},
+                          form.DateLabel->mapTo(&form, form.DateLabel->rect().center()));
+        QMenu* menu = form.TextPopup;
+        ASSERT_TRUE(menu->isVisible());
+        QAction* action = menu->actions().at(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        EXPECT_FALSE(menu->isVisible());
+    };
+    const QString serif = QStringLiteral("Liberation Serif");
+    modal->answer(std::optional<TFontChoice>(choice(font(serif, 12))));
+    chooseFromMenu(0);
+    modal->answer(std::optional<TColor>(Red));
+    chooseFromMenu(1);
+    const TFontSpec date = widgetFont(form.DateLabel);
+    EXPECT_EQ(date.name, serif);
+    EXPECT_EQ(date.size, 12);
+    EXPECT_EQ(date.color, Red);
+    EXPECT_EQ(widgetFont(form.UsernameLabel).name, DesignFontFace);
+    EXPECT_EQ(callsOf("font").size(), 1u);
+    EXPECT_EQ(callsOf("color").size(), 1u);
+}
+
 TEST_F(TextCommands, FontIsAppliedToTheTarget) {
     struct Case {
         const char* name;
