@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -27,14 +28,34 @@ inline void keepPictureBuffersMapped() {
 #endif
 }
 
+// How a program's cases are timed and compared with their baselines.
+struct TRatioOptions {
+    // Wall-clock time instead of the calling thread's CPU time (see TRatioReporter).
+    bool realTime = false;
+    // The repetitions of every case run in random order among each other's, so that a case
+    // and its baseline meet the same moments of a shared machine. Only where the order of two
+    // cases was seen to decide their ratio: interleaving lets one case's leftovers (memory,
+    // caches) fall on the next one.
+    bool interleaved = false;
+};
+
 // Runs the benchmarks named on the command line and prints each one's ratio to its baseline
-// (see TRatioReporter).
-inline int runWithRatios(int& argc, char** argv, std::map<std::string, std::string> baselines,
-                         bool realTime = false) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+// (see TRatioReporter). A flag on the command line overrides the options.
+inline int runWithRatios(int argc, char** argv, std::map<std::string, std::string> baselines,
+                         TRatioOptions options = {}) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(argv[i]);
+        if (i == 0 && options.interleaved)
+            args.push_back(interleave);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    TRatioReporter reporter(std::move(baselines), realTime);
+    TRatioReporter reporter(std::move(baselines), options.realTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
+    // Run one after the other, the load and its baseline came out up to 15 % apart in either
+    // direction depending on which ran first; interleaved, within 4 % of each other's runs.
     return runWithRatios(
         argc, argv,
-        {{"BM_LoadSkin", "BM_DecodeSkinPictures"}, {"BM_LookUpKeyAfterManyLines", "BM_LookUpKey"}});
+        {{"BM_LoadSkin", "BM_DecodeSkinPictures"}, {"BM_LookUpKeyAfterManyLines", "BM_LookUpKey"}},
+        {.interleaved = true});
 }

@@ -96,5 +96,5 @@ int main(int argc, char** argv) {
     LoadSkin(mainForm, mainForm.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
     form = &mainForm;
     mainForm.N5Click(); // the files the baseline writes
-    return runWithRatios(argc, argv, {{"BM_SaveSkin", "BM_WriteFilesPlainly"}}, true);
+    return runWithRatios(argc, argv, {{"BM_SaveSkin", "BM_WriteFilesPlainly"}}, {.realTime = true});
 }

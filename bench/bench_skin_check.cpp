@@ -106,5 +106,6 @@ int main(int argc, char** argv) {
     makeSkins();
     for (const TSkinTarget& t : targets)
         pictures.push_back(picturesOf(t.file));
-    return runWithRatios(argc, argv, {{"BM_CheckSkins", "BM_DecodeSkinPictures"}}, true);
+    return runWithRatios(argc, argv, {{"BM_CheckSkins", "BM_DecodeSkinPictures"}},
+                         {.realTime = true});
 }
