@@ -20,22 +20,23 @@ main_title="Тессарин для игры Зелвора 4"
 # Starts Xvfb and exports DISPLAY; fails when no X server that clients can reach starts.
 # A display counts as started only once a plain client has reached it, and a server that
 # does not answer is replaced by one on another display: on one CI machine a display that
-# Xvfb had reported ready refused the editor. -noreset keeps the server from resetting
-# each time its last client leaves, between the checks' own clients.
+# Xvfb had reported ready refused the editor, right after the previous check's server had
+# left that same display. So the displays are picked at random, far from the usual ones,
+# before the first free one is taken. -noreset keeps the server from resetting each time
+# its last client leaves, between the checks' own clients.
 start_x() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
   command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; return 1; }
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
   local display
-  # The first free display, then two picked at random far from the usual ones.
-  for display in "" $((200 + RANDOM % 400)) $((600 + RANDOM % 400)); do
+  for display in $((200 + RANDOM % 400)) $((600 + RANDOM % 400)) ""; do
     if launch_xvfb "$display" && x_answers; then
       # The pointer starts in the middle of the screen; in a corner it raises no tooltip.
       xdotool mousemove 0 0
       return 0
     fi
-    echo "-- no X server answered on ${DISPLAY:-a free display}; the server's output:" >&2
+    echo "-- no X server answered on display ${display:-(the first free one)}; its output:" >&2
     cat "$work/xvfb.log" >&2
     stop_x
   done
