@@ -98,7 +98,9 @@ TEST_F(Saver, RoundTripGivesTheSameMockUp) {
     form.SkinAuthor = QStringLiteral(" Автор ");
     form.SkinMail = QStringLiteral("\"a@b.ru\"");
     form.SkinComment = QStringLiteral("'Комментарий' ");
-    setFontSize(form.UsernameLabel, 12);
+    TFontSpec username = widgetFont(form.UsernameLabel);
+    username.size = 12;
+    setWidgetFont(form.UsernameLabel, username);
     form.Image[2]->setCenter(true);
     save(QStringLiteral("Копия"));
     TMainForm reopened{nullptr, false};

@@ -48,13 +48,6 @@ void setWidgetFont(QWidget* widget, const TFontSpec& spec) {
     setFontColor(widget, spec.color);
 }
 
-void setFontSize(QWidget* widget, int points) {
-    QFont font = widget->font();
-    font.setPixelSize(pointsToPixels(points));
-    widget->setFont(font);
-    widget->setProperty(SizeProperty, points);
-}
-
 void setFontColor(QWidget* widget, TColor color) {
     // A load sets every text's colour again, mostly to the one it has.
     const QColor shown = colorToQColor(color);

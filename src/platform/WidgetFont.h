@@ -23,7 +23,6 @@ TFontSpec widgetFont(const QWidget* widget);
 void setWidgetFont(QWidget* widget, const TFontSpec& font);
 
 // Each applies one part and keeps the others.
-void setFontSize(QWidget* widget, int points);
 void setFontColor(QWidget* widget, TColor color);
 // The style is shown on screen only; skins never store it.
 void setFontStyle(QWidget* widget, QFont::Weight weight, bool italic);
