@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -285,6 +286,22 @@ TEST_F(ChooserOnDemoGame, AFailingLoadIsReportedAndTheDialogStaysOpen) {
         << modal->calls()[0].text.toStdString();
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(chooser.ListBox1->currentRow(), 0);
+}
+
+// The details come from inside the game folder only: a skin file leading out is reported,
+// and nothing it holds is shown.
+TEST_F(ChooserOnDemoGame, ASkinFileLeadingOutIsNotRead) {
+    const QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.ini"));
+    writeBytes(secret, aboutSection(u"Secret"_s, u"secret@example.org"_s, u"Secret"_s));
+    ASSERT_TRUE(QFile::link(secret, game.file(QStringLiteral("Skins/Anna.zvs"))));
+    chooser.close();
+    chooser.show();
+    ASSERT_EQ(chooser.ListBox1->item(0)->text(), QStringLiteral("Anna"));
+    EXPECT_NE(chooser.Label2->text(), u"Secret"_s);
+    ASSERT_EQ(modal->calls().size(), 1u);
+    EXPECT_TRUE(modal->calls()[0].text.startsWith(QStringLiteral("Cannot open file")))
+        << modal->calls()[0].text.toStdString();
 }
 
 TEST(ChooserAfterSave, ReopeningListsTheSkinJustSaved) {

@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "skin/Functions.h"
 #include "support/GameFolder.h"
+#include "support/Permissions.h"
 #include "support/ScriptedModal.h"
 #include "support/SkinState.h"
 
@@ -13,8 +14,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 
 namespace {
 
@@ -342,6 +346,44 @@ TEST_F(Loader, PicturePathsStayInsideTheGameFolder) {
             if (refused) {
                 EXPECT_TRUE(e.message().contains(QLatin1String(c.value)))
                     << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// Links may not take a skin outside the game folder, or the folder Skins leads to: the
+// refusal names the file and shows nothing of what it holds, whether or not the process may
+// read everything.
+TEST(LoaderLinks, NothingOutsideTheGameFolderIsRead) {
+    TScriptedModalGuard modal;
+    for (const TLinkCase& c : linkCases()) {
+        SCOPED_TRACE(c.what);
+        const TDemoGameFolder game;
+        const QTemporaryDir outside;
+        if (!c.make(game.path(), outside.path())) {
+            std::cout << "skipped: " << c.what << "\n";
+            continue;
+        }
+        for (const bool enforced : {false, true}) {
+            SCOPED_TRACE(enforced ? "permissions enforced" : "the process's own rights");
+            std::optional<TPermissionsEnforced> permissions;
+            if (enforced)
+                permissions.emplace();
+            TMainForm form{nullptr, false};
+            form.GameDir = QDir::toNativeSeparators(game.path());
+            QString message;
+            try {
+                LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
+            } catch (const TError& e) {
+                message = e.message();
+            }
+            EXPECT_EQ(message.isEmpty(), c.allowed) << message.toStdString();
+            if (!c.allowed) {
+                EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot open file \"")))
+                    << message.toStdString();
+                EXPECT_FALSE(message.contains(QStringLiteral("0x")) ||
+                             message.contains(QStringLiteral("root:")))
+                    << message.toStdString();
             }
         }
     }

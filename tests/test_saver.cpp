@@ -17,7 +17,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 
 namespace {
 
@@ -44,16 +47,26 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Every file below `dir` with its bytes and every folder, hidden ones too.
+    // Every file below `dir` with its bytes and every folder, hidden ones too; links as
+    // where they lead, without following them, and pipes and devices without opening them.
     static QMap<QString, QByteArray> tree(const QString& dir) {
         QMap<QString, QByteArray> files;
-        QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            dir, QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            const QFileInfo& info = it.fileInfo();
+            if (info.isSymLink()) {
+                files.insert(QDir(dir).relativeFilePath(path),
+                             "-> " + QFile::encodeName(info.symLinkTarget()));
+                continue;
+            }
+            const QByteArray contents = info.isDir()    ? QByteArray("<folder>")
+                                        : info.isFile() ? bytes(path)
+                                                        : QByteArray("<special>");
             files.insert(QDir(dir).relativeFilePath(path),
-                         (it.fileInfo().isDir() ? QByteArray("<folder>") : bytes(path)) + " mode " +
-                             QByteArray::number(int(it.fileInfo().permissions())));
+                         contents + " mode " + QByteArray::number(int(info.permissions())));
         }
         return files;
     }
@@ -369,6 +382,43 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
         EXPECT_EQ(tree(folder.path()), before);
         c.restore(skins());
+    }
+}
+
+// A save writes nothing outside the game folder, or the folder Skins leads to: a skin
+// folder, a picture or a skin file that leads out is refused before anything changes, there
+// or here, whether or not the process may write everywhere.
+TEST_F(Saver, LinksLeadingOutAreRefusedBeforeAnythingChanges) {
+    for (const TLinkCase& c : linkCases()) {
+        for (const bool enforced : {false, true}) {
+            SCOPED_TRACE(c.what + std::string(enforced ? ", permissions enforced" : ""));
+            const TDemoGameFolder game;
+            TMainForm started; // with the Keramik skin, read before the links are made
+            const QTemporaryDir outside;
+            if (!c.make(game.path(), outside.path())) {
+                std::cout << "skipped: " << c.what << "\n";
+                break;
+            }
+            std::optional<TPermissionsEnforced> permissions;
+            if (enforced)
+                permissions.emplace();
+            const auto here = tree(game.path());
+            const auto there = tree(outside.path());
+            modal->clearCalls();
+            modal->answer(std::optional<QString>(QStringLiteral("Keramik")));
+            QString message;
+            try {
+                started.N5Click();
+            } catch (const TError& e) {
+                message = e.message();
+            }
+            EXPECT_EQ(message.isEmpty(), c.allowed) << message.toStdString();
+            if (c.allowed)
+                continue;
+            EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
+            EXPECT_EQ(tree(game.path()), here);
+            EXPECT_EQ(tree(outside.path()), there);
+        }
     }
 }
 

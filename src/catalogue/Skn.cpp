@@ -7,6 +7,7 @@
 #include "platform/WidgetFont.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SafeFiles.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
 
@@ -224,6 +225,7 @@ QString TChSkin::selectedSkinFile() const {
 
 void TChSkin::ListBox1Click() {
     const QString file = selectedSkinFile();
+    const TGameFolders inside(m_mainForm->GameDir);
     // No entry, a vanished file or a folder all read as a file without the section.
     const TIniText skin = file.isEmpty() ? TIniText({}) : TIniText::readFile(file);
     const QString section = QStringLiteral("About");

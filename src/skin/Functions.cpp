@@ -9,6 +9,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PictureLimits.h"
+#include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
@@ -24,7 +25,7 @@ namespace {
 
 class TLoader {
 public:
-    TLoader(TMainForm& form, const QString& path) : f(form), ini(TIniText::readFile(path)) {}
+    TLoader(TMainForm& form, const TIniText& skin) : f(form), ini(skin) {}
 
     void run() {
         loadTaskbar();
@@ -46,16 +47,10 @@ public:
 private:
     bool flag(const QString& key) const { return ini.ReadFlag(BitmapsParameters, key); }
 
-    // GameDir + "\Skins\" + the value read, as a real path. A path that leads out of the
-    // game folder is refused: a shared skin must not pull in a picture from elsewhere on
-    // the disk, which the next save would copy into a skin the player may upload.
+    // A shared skin must not pull in a picture from elsewhere on the disk, which the next
+    // save would copy into a skin the player may upload.
     QString picturePath(const QString& key, const QString& def = {}) const {
-        const QString relative = QStringLiteral("Skins\\") + ini.ReadString(Bitmaps, key, def);
-        if (pathClimbsOut(relative))
-            throw TError(
-                QStringLiteral("Picture path \"%1\" of [%2] %3 leads out of the game folder")
-                    .arg(relative, Bitmaps, key));
-        return resolvePath(f.GameDir + u'\\' + relative);
+        return skinsFilePath(f.GameDir, ini.ReadString(Bitmaps, key, def), Bitmaps, key);
     }
 
     void loadTaskbar() {
@@ -183,7 +178,23 @@ private:
 
 } // namespace
 
+QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
+                      const QString& key) {
+    const QString relative = QStringLiteral("Skins\\") + value;
+    if (pathClimbsOut(relative))
+        throw TError(QStringLiteral("Path \"%1\" of [%2] %3 leads out of the game folder")
+                         .arg(relative, section, key));
+    return resolvePath(gameDir + u'\\' + relative);
+}
+
 void LoadSkin(TMainForm& form, const QString& path) {
-    const TPictureBudget budget; // for the pictures this load reads
-    TLoader(form, path).run();
+    const TGameFolders inside(form.GameDir); // for the skin file and its pictures
+    const TPictureBudget budget;
+    TLoader(form, TIniText::readFile(path)).run();
+}
+
+void LoadSkin(TMainForm& form, const TIniText& skin) {
+    const TGameFolders inside(form.GameDir); // for its pictures
+    const TPictureBudget budget;
+    TLoader(form, skin).run();
 }

@@ -61,13 +61,16 @@ bool isValidSkinName(const QString& name) {
 }
 
 // The real path of the skin's folder, checked before anything is written; it is made only
-// when the save is committed.
-QString checkSkinFolder(const QString& gamePath, const QString& name) {
+// when the save is committed. A folder that is a link out of the game folder is refused:
+// the save would replace the files of whatever it leads to.
+QString checkSkinFolder(const QString& gamePath, const QString& name, const TGameFolders& inside) {
     if (!isValidSkinName(name))
         failFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
     const QString path = resolvePath(gamePath);
+    if (!inside.holds(path))
+        failFolder(path, outsideGameFoldersReason());
     const QFileInfo info(path);
     if (info.isDir())
         return path;
@@ -97,10 +100,11 @@ TPictureFile pictureFile(QWidget* control) {
 class TSaver {
 public:
     TSaver(TMainForm& form, const QString& name)
-        : f(form), name(name), skins(form.GameDir + QStringLiteral("\\Skins\\")),
-          folder(checkSkinFolder(skins + name, name)),
+        : f(form), name(name), inside(form.GameDir),
+          skins(form.GameDir + QStringLiteral("\\Skins\\")),
+          folder(checkSkinFolder(skins + name, name, inside)),
           ini(TIniFile(skins + name + QStringLiteral(".zvs"))),
-          files(QFileInfo(folder).absolutePath()) {}
+          files(QFileInfo(folder).absolutePath(), inside) {}
 
     void run() {
         const bool newFolder = !QFileInfo(folder).isDir();
@@ -201,6 +205,8 @@ private:
 
     TMainForm& f;
     const QString name;
+    // Where the save may write; while it lives, the old skin file is read only from there.
+    const TGameFolders inside;
     const QString skins;
     const QString folder;
     TIniBatch ini;

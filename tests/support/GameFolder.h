@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 // A temporary folder made the working directory for the lifetime of the object; the
 // previous working directory comes back afterwards.
@@ -23,3 +25,16 @@ class TDemoGameFolder : public TWorkingFolder {
 public:
     TDemoGameFolder();
 };
+
+// The ways a demo game's Keramik skin can reach files elsewhere through links, a special file
+// and a pipe, and two links that stay within what the skin may use. `make` changes the game
+// folder `game`, putting what lies elsewhere into the folder `outside`; it returns false
+// where this system cannot make the case.
+struct TLinkCase {
+    const char* what;
+    std::function<bool(const QString& game, const QString& outside)> make;
+    bool allowed; // the skin still loads, checks and saves
+};
+const std::vector<TLinkCase>& linkCases();
+// The bytes of the unreadable file a case links a picture to, as /etc/shadow would be.
+extern const QByteArray SecretFileBytes;

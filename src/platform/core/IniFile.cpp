@@ -6,19 +6,11 @@
 #include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QVarLengthArray>
 #include <cstring>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 // The file is handled as text decoded from code page 1251. That code page maps every byte to
 // one character and back, so character positions are byte positions and a spliced text
@@ -185,52 +177,29 @@ QString oneLine(QString text) {
     throwCannotOpenFile(path, QStringLiteral("The file is too large (%1 bytes)").arg(size));
 }
 
-// Kept to a few system calls: Config.ini and skin files are read often. A device or a
-// pipe would never end or never answer, and a huge file is no INI file of the game's: both
-// throw. A missing or unreadable file, or a folder, gives nothing.
+// A device or a pipe would never end or never answer, a huge file is no INI file of the
+// game's, and while a TGameFolders lives a file outside it is no skin's: each throws. A
+// missing or unreadable file, or a folder, gives nothing.
 std::optional<QByteArray> readBytes(const QString& path) {
-#ifdef Q_OS_UNIX
-    // Not blocking: opening a pipe would wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_size > MaxIniFileBytes) {
-        ::close(fd);
-        if (!S_ISREG(info.st_mode))
-            throwCannotOpenFile(path, QStringLiteral("Not a regular file"));
-        tooLarge(path, info.st_size);
-    }
-    QByteArray bytes;
-    char buffer[16384];
-    ssize_t got = 0;
+    using Refusal = TReadFile::Refusal;
+    TReadFile file = openReadFile(path, MaxIniFileBytes);
     // Read to the end: a write replaces the file with what was read plus its key, so a
-    // short read must never be taken for the end. A file still growing stops at the cap.
-    while (((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) &&
-           bytes.size() <= MaxIniFileBytes)
-        if (got > 0)
-            bytes.append(buffer, got);
-    ::close(fd);
-    if (got < 0)
+    // short read must never be taken for the end.
+    const QByteArray bytes =
+        file.refusal == Refusal::None ? readToEnd(file, MaxIniFileBytes) : QByteArray();
+    switch (file.refusal) {
+    case Refusal::None:
+        return bytes;
+    case Refusal::CannotOpen:
+    case Refusal::Folder:
         return std::nullopt;
-    if (bytes.size() > MaxIniFileBytes)
-        tooLarge(path, bytes.size());
-    return bytes;
-#else
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        throwCannotOpenFile(path, QStringLiteral("Not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || info.isDir())
-        return std::nullopt;
-    if (file.size() > MaxIniFileBytes)
-        tooLarge(path, file.size());
-    return file.readAll();
-#endif
+    case Refusal::TooLarge:
+        tooLarge(path, file.size);
+    case Refusal::NotRegular:
+    case Refusal::Outside:
+        break;
+    }
+    throwCannotOpenFile(path, file.reason);
 }
 
 TIniBatch::Line batchLine(QString text, QString lineBreak) {

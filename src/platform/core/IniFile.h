@@ -93,8 +93,9 @@ class TIniText : public TIniReads<TIniText> {
 public:
     explicit TIniText(QByteArray bytes);
     // The file as it is now; a missing or unreadable file reads as an empty one. Anything
-    // but a regular file (a device, a pipe), or a file far larger than any INI file of the
-    // game, throws TError "Cannot open file "%s". %s".
+    // but a regular file (a device, a pipe), a file far larger than any INI file of the
+    // game, or one outside the game folders while a TGameFolders lives (SafeFiles.h),
+    // throws TError "Cannot open file "%s". %s".
     static TIniText readFile(const QString& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;

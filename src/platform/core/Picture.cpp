@@ -35,40 +35,36 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void openPictureFile(QFile& file) {
-    const QString path = file.fileName();
-    // A device or a pipe given a picture's name would never end, or never answer.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        throwCannotOpenFile(path, u"Not a regular file"_s);
-    if (!file.open(QIODevice::ReadOnly)) // a folder fails here, with the system's reason
-        throwCannotOpenFile(path, file.errorString());
-    if (file.size() > MaxPictureFileBytes)
-        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size()));
-    // The file counts against the load's budget for every kind, a bitmap read as it is
-    // decoded too.
-    TPictureBudget::charge(file.size());
+// A refusal of the file, or a failure to read it, in the picture's words.
+void checkOpened(const TReadFile& file, const QString& path) {
+    if (file.refusal == TReadFile::Refusal::TooLarge)
+        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size));
+    if (file.refusal != TReadFile::Refusal::None)
+        throwCannotOpenFile(path, file.reason);
 }
 
-void checkRead(const QFile& file) {
-    if (file.error() != QFileDevice::NoError)
-        throwCannotOpenFile(file.fileName(), file.errorString());
+TReadFile openPictureFile(const QString& path) {
+    TReadFile file = openReadFile(path, MaxPictureFileBytes);
+    checkOpened(file, path);
+    // The file counts against the load's budget for every kind, a bitmap read as it is
+    // decoded too.
+    TPictureBudget::charge(file.size);
+    return file;
 }
 
 QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    openPictureFile(file);
-    QByteArray bytes = file.readAll(); // bounded: a regular file of a size checked above
-    checkRead(file);
+    TReadFile file = openPictureFile(path);
+    QByteArray bytes = readToEnd(file, MaxPictureFileBytes);
+    checkOpened(file, path);
     return bytes;
 }
 
 // A bitmap is decoded as it is read: its file is not kept, and never held beside its pixels.
 QImage readBmpFile(const QString& path) {
-    QFile file(path);
-    openPictureFile(file);
-    QImage image = decodeBmp(file);
-    checkRead(file);
+    TReadFile file = openPictureFile(path);
+    QImage image = decodeBmp(*file.file);
+    if (file.file->error() != QFileDevice::NoError)
+        throwCannotOpenFile(path, file.file->errorString());
     return image;
 }
 

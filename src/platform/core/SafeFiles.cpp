@@ -1,5 +1,8 @@
 #include "platform/core/SafeFiles.h"
 
+#include "platform/core/Paths.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,7 +159,171 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
+thread_local const TGameFolders* currentFolders = nullptr;
+
+// Qt's own words for a folder opened as a file, as a QFile would give them.
+QString folderReason() {
+    return QCoreApplication::translate("QIODevice", "file to open is a directory");
+}
+
+TReadFile refused(TReadFile::Refusal refusal, QString reason, qint64 size = 0) {
+    TReadFile file;
+    file.refusal = refusal;
+    file.reason = std::move(reason);
+    file.size = size;
+    return file;
+}
+
 } // namespace
+
+TGameFolders::TGameFolders(const QString& gameDir, const QStringList& moreFolders)
+    : m_outer(currentFolders) {
+    QStringList folders{resolvePath(gameDir), resolvePath(gameDir + u"\\Skins"_s)};
+    folders += moreFolders;
+    for (const QString& folder : std::as_const(folders)) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir())
+            m_roots.append(info.canonicalFilePath());
+    }
+    currentFolders = this;
+}
+
+TGameFolders::~TGameFolders() {
+    currentFolders = m_outer;
+}
+
+const TGameFolders* TGameFolders::current() {
+    return currentFolders;
+}
+
+bool TGameFolders::holdsRealPath(const QString& realPath) const {
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+    if (realPath.isEmpty())
+        return false;
+    for (const QString& root : m_roots) {
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+        if (realPath.compare(root, sensitivity) == 0 || realPath.startsWith(prefix, sensitivity))
+            return true;
+    }
+    return false;
+}
+
+bool TGameFolders::holds(const QString& path) const {
+    const QFileInfo info(path);
+    if (info.exists())
+        return holdsRealPath(info.canonicalFilePath());
+    if (info.isSymLink())
+        return false;
+    const QString folder = info.absolutePath();
+    return folder != info.absoluteFilePath() && holds(folder);
+}
+
+namespace {
+
+// Through Qt, by name, judged just after the open: where no descriptor tells its own place,
+// and for the program's own resources (":/..."), which no system call reaches.
+TReadFile openByName(const QString& path, qint64 maxBytes) {
+    using Refusal = TReadFile::Refusal;
+    const QFileInfo info(path);
+    if (info.isDir())
+        return refused(Refusal::Folder, folderReason());
+    if (info.exists() && !info.isFile())
+        return refused(Refusal::NotRegular, u"Not a regular file"_s);
+    TReadFile file;
+    file.file = std::make_unique<QFile>(path);
+    if (!file.file->open(QIODevice::ReadOnly))
+        return refused(Refusal::CannotOpen, file.file->errorString());
+    file.size = file.file->size();
+    if (file.size > maxBytes)
+        return refused(Refusal::TooLarge, {}, file.size);
+    if (const TGameFolders* folders = TGameFolders::current(); folders && !folders->holds(path))
+        return refused(Refusal::Outside, outsideGameFoldersReason());
+    return file;
+}
+
+} // namespace
+
+#ifdef Q_OS_UNIX
+
+// The name resolved is the file opened only when both are the same file: a link changed in
+// between cannot pass off another file's place as this one's.
+bool TGameFolders::holdsOpenFile(int fd, const QString& path) const {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    struct stat opened {};
+    struct stat named {};
+    return !real.isEmpty() && ::fstat(fd, &opened) == 0 &&
+           ::stat(nativeName(real).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino && holdsRealPath(real);
+}
+
+TReadFile openReadFile(const QString& path, qint64 maxBytes) {
+    using Refusal = TReadFile::Refusal;
+    if (path.startsWith(u':'))
+        return openByName(path, maxBytes);
+    // Not blocking: opening a pipe would wait for a writer. No terminal becomes ours.
+    const int fd =
+        ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return refused(Refusal::CannotOpen, systemReason(errno));
+    struct stat info {};
+    TReadFile file;
+    if (::fstat(fd, &info) != 0)
+        file = refused(Refusal::CannotOpen, systemReason(errno));
+    else if (S_ISDIR(info.st_mode))
+        file = refused(Refusal::Folder, folderReason());
+    else if (!S_ISREG(info.st_mode))
+        file = refused(Refusal::NotRegular, u"Not a regular file"_s);
+    else if (info.st_size > maxBytes)
+        file = refused(Refusal::TooLarge, {}, info.st_size);
+    else if (const TGameFolders* folders = TGameFolders::current();
+             folders && !folders->holdsOpenFile(fd, path))
+        file = refused(Refusal::Outside, outsideGameFoldersReason());
+    if (file.refusal != Refusal::None) {
+        ::close(fd);
+        return file;
+    }
+    file.size = info.st_size;
+    file.file = std::make_unique<QFile>();
+    if (!file.file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(Refusal::CannotOpen, file.file->errorString());
+    }
+    return file;
+}
+
+#else
+
+TReadFile openReadFile(const QString& path, qint64 maxBytes) {
+    return openByName(path, maxBytes);
+}
+
+#endif
+
+QString outsideGameFoldersReason() {
+    return u"It lies outside the game folder"_s;
+}
+
+QByteArray readToEnd(TReadFile& file, qint64 maxBytes) {
+    QByteArray bytes(qsizetype(file.size), Qt::Uninitialized);
+    qint64 got = file.file->read(bytes.data(), file.size);
+    bytes.truncate(qsizetype(std::max<qint64>(got, 0)));
+    // A file still growing is read on, as far as the limit.
+    char more[16384];
+    while (got >= 0 && bytes.size() <= maxBytes && (got = file.file->read(more, sizeof more)) > 0)
+        bytes.append(more, qsizetype(got));
+    if (got < 0) {
+        file.refusal = TReadFile::Refusal::CannotOpen;
+        file.reason = file.file->errorString();
+    } else if (bytes.size() > maxBytes) {
+        file.refusal = TReadFile::Refusal::TooLarge;
+        file.size = bytes.size();
+    }
+    return bytes;
+}
 
 bool isReadOnlyFile(const QString& path) {
     const QFileInfo info(path);
@@ -185,20 +352,27 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) 
     return true;
 }
 
-TFileTransaction::TFileTransaction(const QString& parent)
-    : m_stage(QDir(parent).filePath(u".saving-XXXXXX"_s)) {}
+TFileTransaction::TFileTransaction(const QString& parent, const TGameFolders& inside)
+    : m_inside(inside), m_stage(QDir(parent).filePath(u".saving-XXXXXX"_s)) {}
 
 TFileTransaction::~TFileTransaction() {
     for (Entry& entry : m_entries)
         closeNewFile(&entry.fd);
 }
 
+void TFileTransaction::checkInside(const QString& target, const Fail& fail) const {
+    if (!m_inside.holds(target))
+        fail(target, outsideGameFoldersReason());
+}
+
 void TFileTransaction::createFolder(const QString& folder, Fail fail) {
+    checkInside(folder, fail);
     m_folder = folder;
     m_folderFail = std::move(fail);
 }
 
 void TFileTransaction::add(const QString& target, const QByteArray& bytes, Fail fail) {
+    checkInside(target, fail);
     if (isReadOnlyFile(target))
         fail(target, systemReason(EACCES));
     const QString number = QString::number(m_entries.size());
@@ -211,6 +385,10 @@ void TFileTransaction::add(const QString& target, const QByteArray& bytes, Fail 
 }
 
 void TFileTransaction::commit() {
+    if (!m_folder.isEmpty())
+        checkInside(m_folder, m_folderFail);
+    for (const Entry& entry : m_entries)
+        checkInside(entry.target, entry.fail);
     for (Entry& entry : m_entries) {
         QString reason;
         if (!syncNewFile(entry.staged, &entry.fd, &reason))

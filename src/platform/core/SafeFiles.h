@@ -1,10 +1,63 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <vector>
+
+// The folders a skin's files may lie in once links are resolved: the game folder and the
+// folder its Skins folder leads to (players keep their skins elsewhere and link Skins to
+// them). A skin names its pictures by paths, and a link among them must not let it read, or
+// a save write, anything elsewhere on the disk.
+// While one lives on this thread, openReadFile opens only files inside these folders.
+class TGameFolders {
+public:
+    // `gameDir` is a game path (see Paths.h); `moreFolders` are real paths allowed besides.
+    explicit TGameFolders(const QString& gameDir, const QStringList& moreFolders = {});
+    ~TGameFolders();
+    TGameFolders(const TGameFolders&) = delete;
+    TGameFolders& operator=(const TGameFolders&) = delete;
+
+    // The folders of the innermost one alive on this thread, or null.
+    static const TGameFolders* current();
+
+    // Whether the file or folder at the real path `path` lies inside once links are
+    // resolved. What does not exist yet is judged by the folder it would be made in; a link
+    // leading nowhere lies nowhere.
+    bool holds(const QString& path) const;
+#ifdef Q_OS_UNIX
+    // Whether the file open as `fd`, opened by the name `path`, lies inside.
+    bool holdsOpenFile(int fd, const QString& path) const;
+#endif
+
+private:
+    bool holdsRealPath(const QString& realPath) const;
+    QStringList m_roots; // real paths, without a trailing separator
+    const TGameFolders* m_outer;
+};
+
+// Why a refused file or folder may not be used, after "Cannot open file "%s". " and the like.
+QString outsideGameFoldersReason();
+
+// A skin's or a picture's file open for reading: a regular file of at most `maxBytes` bytes,
+// and inside the current TGameFolders when one is alive. Everything is decided on the open
+// file, so a name that changes between a check and the open cannot lead elsewhere; a pipe
+// is opened without waiting for a writer, and refused.
+struct TReadFile {
+    enum class Refusal { None, CannotOpen, Folder, NotRegular, TooLarge, Outside };
+    Refusal refusal = Refusal::None;
+    QString reason;              // the system's or ours, for "Cannot open file "%s". %s"
+    qint64 size = 0;             // the file's size when it was opened
+    std::unique_ptr<QFile> file; // open when nothing was refused
+};
+TReadFile openReadFile(const QString& path, qint64 maxBytes);
+// The rest of a file openReadFile opened, to its end. A file that has grown past `maxBytes`
+// is refused as TooLarge (with `size` what was read), a failed read as CannotOpen.
+QByteArray readToEnd(TReadFile& file, qint64 maxBytes);
 
 // Files are replaced so that a failure, a full disk or a power cut leaves either the old file
 // or the new one: the new contents are written beside the old file, reach the disk, and then
@@ -27,8 +80,9 @@ public:
     // Throws through `fail` (target, system's reason), which must not return.
     using Fail = std::function<void(const QString& target, const QString& reason)>;
 
-    // The staging folder is made inside `parent`, on the same disk as the files.
-    explicit TFileTransaction(const QString& parent);
+    // The staging folder is made inside `parent`, on the same disk as the files. Every file
+    // and folder the transaction puts in place must lie inside `inside`.
+    TFileTransaction(const QString& parent, const TGameFolders& inside);
     ~TFileTransaction();
     TFileTransaction(const TFileTransaction&) = delete;
     TFileTransaction& operator=(const TFileTransaction&) = delete;
@@ -36,13 +90,15 @@ public:
     // Whether the staging folder could be made.
     bool isValid() const { return m_stage.isValid(); }
 
-    // `folder` is made at commit time when it does not exist yet.
+    // `folder` is made at commit time when it does not exist yet; fails at once when it lies
+    // outside the game folders.
     void createFolder(const QString& folder, Fail fail);
-    // Stages `bytes` as the future contents of `target`; fails at once on a read-only target
-    // or when the contents cannot be written.
+    // Stages `bytes` as the future contents of `target`; fails at once on a read-only target,
+    // one outside the game folders, or when the contents cannot be written.
     void add(const QString& target, const QByteArray& bytes, Fail fail);
     // Puts the staged files on the disk, moves everything into place in the order added, then
-    // syncs the folders.
+    // syncs the folders. Every place is judged again first: links may have changed while the
+    // files were staged.
     void commit();
 
 private:
@@ -56,7 +112,9 @@ private:
         bool placed = false;
     };
     void rollBack();
+    void checkInside(const QString& target, const Fail& fail) const;
 
+    const TGameFolders& m_inside;
     QTemporaryDir m_stage;
     QString m_folder;
     Fail m_folderFail;
