@@ -6,6 +6,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "support/GameFolder.h"
+#include "support/Permissions.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 #include <QTextStream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -431,6 +434,31 @@ TEST(SkinToolTest, FolderRenderSkipsABrokenSkinAndWritesTheGallery) {
     EXPECT_TRUE(html.contains(u"mailto:keramik@example.org"_s));
     EXPECT_TRUE(html.contains(u"&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"_s));
     EXPECT_FALSE(html.contains(u"<b>Tom"_s));
+}
+
+// The checker follows no link out of the game folder either: it reports the file it may
+// not read, without anything the file holds, and goes on.
+TEST(SkinToolTest, LinksLeadingOutAreReportedNotFollowed) {
+    for (const TLinkCase& c : linkCases()) {
+        SCOPED_TRACE(c.what);
+        const TGameCopy game;
+        const QTemporaryDir outside;
+        if (!c.make(game.path(), outside.path())) {
+            std::cout << "skipped: " << c.what << "\n";
+            continue;
+        }
+        for (const bool enforced : {false, true}) {
+            SCOPED_TRACE(enforced ? "permissions enforced" : "the process's own rights");
+            std::optional<TPermissionsEnforced> permissions;
+            if (enforced)
+                permissions.emplace();
+            const ToolRun run = runTool({u"check"_s, game.file(u"Skins/Keramik.zvs"_s)});
+            const QString output = run.out + run.err;
+            EXPECT_EQ(run.status, c.allowed ? ExitClean : ExitFindings) << output.toStdString();
+            EXPECT_FALSE(output.contains(u"0x"_s) || output.contains(u"root:"_s))
+                << output.toStdString();
+        }
+    }
 }
 
 #ifdef Q_OS_UNIX

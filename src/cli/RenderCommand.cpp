@@ -1,28 +1,24 @@
 #include "cli/RenderCommand.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
-    // The loader refuses these too, in the editor's words; the tool says what is wrong.
-    const QFileInfo info(skin.file);
-    if (!info.isFile())
-        throw TError(u"cannot read the skin file: not a regular file"_s);
-    if (!info.isReadable())
-        throw TError(u"cannot read the skin file: permission denied"_s);
+    // Read as the checker reads it, which says what is wrong in the tool's words.
+    const TIniText text(readSkinFile(skin));
 
     TMainForm form(nullptr, false);
     form.GameDir = QDir::toNativeSeparators(skin.gameDir);
-    LoadSkin(form, QFileInfo(skin.file).absoluteFilePath());
+    LoadSkin(form, text);
     // Shown and active as the editor is after start-up (its first button has the focus);
     // the tool runs on the offscreen platform, so no window appears.
     form.show();

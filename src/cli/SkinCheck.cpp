@@ -4,16 +4,16 @@
 #include "cli/SkinCheck.h"
 
 #include "cli/KnownKeys.h"
+#include "cli/SkinFiles.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fonts.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Picture.h"
+#include "platform/core/SafeFiles.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -78,13 +78,14 @@ public:
     }
 
     TSkinReport run() {
-        std::optional<QByteArray> read = readSkinFile();
+        std::optional<QByteArray> read = readSkin();
         if (!read)
             return m_report;
         QByteArray bytes = std::move(*read);
         if (!checkEncoding(bytes))
             return m_report;
         index(TIniText(bytes).entries());
+        const TGameFolders inside(m_gameDir); // for the pictures
         checkTaskbar();
         checkPanels();
         checkButtons();
@@ -108,22 +109,13 @@ private:
         m_report.findings.append({severity, line, section, key, text});
     }
 
-    // A pipe or a device would never end; no skin is anywhere near the size limit.
-    std::optional<QByteArray> readSkinFile() {
-        const QFileInfo info(m_report.file);
-        QFile file(m_report.file);
-        QString problem;
-        if (!info.isFile())
-            problem = u"not a regular file"_s;
-        else if (info.size() > MaxIniFileBytes)
-            problem = u"%1 bytes, far more than any skin file"_s.arg(info.size());
-        else if (!file.open(QIODevice::ReadOnly))
-            problem = file.errorString();
-        if (!problem.isEmpty()) {
-            add(Severity::Error, 0, {}, {}, u"cannot read the skin file: "_s + problem);
+    std::optional<QByteArray> readSkin() {
+        try {
+            return readSkinFile({m_report.file, m_gameDir});
+        } catch (const TError& e) {
+            add(Severity::Error, 0, {}, {}, e.message());
             return std::nullopt;
         }
-        return file.readAll();
     }
 
     // Skin files are code page 1251. Returns false when the text cannot be read at all.

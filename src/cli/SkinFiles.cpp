@@ -1,6 +1,8 @@
 #include "cli/SkinFiles.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,4 +47,31 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game) {
         targets.append({file, gameFolderOf(file, game)});
     }
     return targets;
+}
+
+QByteArray readSkinFile(const TSkinTarget& skin) {
+    using Refusal = TReadFile::Refusal;
+    const TGameFolders inside(skin.gameDir, {QFileInfo(skin.file).absolutePath()});
+    TReadFile file = openReadFile(skin.file, MaxIniFileBytes);
+    const QByteArray bytes =
+        file.refusal == Refusal::None ? readToEnd(file, MaxIniFileBytes) : QByteArray();
+    QString problem;
+    switch (file.refusal) {
+    case Refusal::None:
+        return bytes;
+    case Refusal::Folder:
+    case Refusal::NotRegular:
+        problem = u"not a regular file"_s;
+        break;
+    case Refusal::TooLarge:
+        problem = u"%1 bytes, far more than any skin file"_s.arg(file.size);
+        break;
+    case Refusal::Outside:
+        problem = u"it lies outside its own folder and the game folder"_s;
+        break;
+    case Refusal::CannotOpen:
+        problem = file.reason;
+        break;
+    }
+    throw TError(u"cannot read the skin file: "_s + problem);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,3 +17,8 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game);
 
 // Whether `path` is a folder of skins rather than one skin file.
 bool isSkinFolder(const QString& path);
+
+// The bytes of the skin file of `skin`, read once. A skin may be named anywhere, but a link
+// must not lead it out of both the folder it is named in and the game folder. Throws TError
+// "cannot read the skin file: <why>".
+QByteArray readSkinFile(const TSkinTarget& skin);
