@@ -448,6 +448,56 @@ TEST_F(Loader, StartUpAppliesTheSkinConfigNames) {
     EXPECT_EQ(started.SkinMail, QStringLiteral("sumerki@example.org"));
 }
 
+// A Skin value that leads out of the game folder, or none at all, is reported in the
+// default error box instead of being opened; a missing key still means Keramik.zvs.
+TEST_F(Loader, StartUpRefusesASkinValueLeadingOutOrEmpty) {
+    const struct {
+        const char* what;
+        std::optional<QString> value; // none: the key is removed
+        QString message;              // empty: the skin loads
+        QString mail;
+    } cases[] = {
+        {"leading out",
+         QStringLiteral("..\\..\\..\\etc\\passwd"),
+         QStringLiteral("Path \"Skins\\..\\..\\..\\etc\\passwd\" of [Options] Skin leads out of "
+                        "the game folder"),
+         {}},
+        {"empty",
+         QString(),
+         QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"),
+         {}},
+        {"blank in quotes",
+         QStringLiteral("\" \""),
+         QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"),
+         {}},
+        {"through the game folder back into Skins",
+         QStringLiteral("..\\Skins\\Sumerki.zvs"),
+         {},
+         QStringLiteral("sumerki@example.org")},
+        {"missing", std::nullopt, {}, QStringLiteral("keramik@example.org")},
+    };
+    const QString config = folder.file(QStringLiteral("Config.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(config);
+        TIniFile ini(config);
+        ini.WriteString(QStringLiteral("Options"), QStringLiteral("Other"), QStringLiteral("1"));
+        if (c.value)
+            ini.WriteString(QStringLiteral("Options"), QStringLiteral("Skin"), *c.value);
+        modal->clearCalls();
+        const TMainForm started;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(modal->calls().empty());
+            EXPECT_EQ(started.SkinMail, c.mail);
+            continue;
+        }
+        ASSERT_EQ(modal->calls().size(), 1u);
+        EXPECT_EQ(modal->calls()[0].text, c.message);
+        EXPECT_EQ(modal->calls()[0].icon, TMsgIcon::Error);
+        EXPECT_TRUE(started.SkinMail.isEmpty()) << "nothing was loaded";
+    }
+}
+
 TEST_F(Loader, StartUpAppliesTheCurrentSkin) {
     TMainForm started; // runs FormCreate in the demo folder
     EXPECT_TRUE(modal->calls().empty());

@@ -5,7 +5,9 @@
 #include "platform/Cursors.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
+#include "platform/core/Errors.h"
 #include "skin/Functions.h"
+#include "skin/core/SkinKeys.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -94,9 +96,13 @@ QLabel* TMainForm::caption(const QString& name) const {
 void TMainForm::FormCreate() {
     GameDir = QDir::toNativeSeparators(QDir::currentPath());
     ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
-    const QString skin = ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
-                                               QStringLiteral("Keramik.zvs"));
-    LoadSkin(*this, GameDir + QStringLiteral("\\Skins\\") + skin);
+    const QString key = QStringLiteral("Skin");
+    const QString skin =
+        ConfigIni->ReadString(skinkeys::Options, key, QStringLiteral("Keramik.zvs"));
+    // A value of nothing but blanks would name the Skins folder itself.
+    if (skin.trimmed().isEmpty())
+        throw TError(QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"));
+    LoadSkin(*this, skinsFilePath(GameDir, skin, skinkeys::Options, key));
     installCursor(crHandPoint, handPointCursor());
 }
 
