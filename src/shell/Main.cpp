@@ -13,10 +13,11 @@
 #include <QLayout>
 #include <QMenuBar>
 
-TMainForm::TMainForm(QWidget* parent, bool runFormCreate)
+TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSkin)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_startSkin(startSkin) {
     setObjectName(QStringLiteral("MainForm"));
     buildWindow();
     buildCaptions();
@@ -94,8 +95,11 @@ QLabel* TMainForm::caption(const QString& name) const {
 void TMainForm::FormCreate() {
     GameDir = QDir::toNativeSeparators(QDir::currentPath());
     ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
-    const QString skin = ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
-                                               QStringLiteral("Keramik.zvs"));
+    const QString skin =
+        !m_startSkin.isEmpty()
+            ? m_startSkin
+            : ConfigIni->ReadString(QStringLiteral("Options"), QStringLiteral("Skin"),
+                                    QStringLiteral("Keramik.zvs"));
     LoadSkin(*this, GameDir + QStringLiteral("\\Skins\\") + skin);
     installCursor(crHandPoint, handPointCursor());
 }
