@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a player installs: the install rules lay out every file, the menu entry, the AppStream
 # metadata and the skin files' MIME type pass their validators, the manual pages format
-# cleanly, and the Debian package holds the same files, names its dependencies and its
-# tessarin opens the demo game folder.
+# cleanly, and the Debian package holds the same files, names its dependencies, passes
+# lintian and its tessarin opens the demo game folder.
 # Usage: package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -24,6 +24,7 @@ expected_files() {
     echo "share/man/man1/$program.1.gz"
   done
   echo share/applications/tessarin.desktop
+  echo share/doc/tessarin/changelog.gz
   echo share/doc/tessarin/copyright
   echo share/icons/hicolor/scalable/apps/tessarin.svg
   echo share/metainfo/org.example.tessarin.metainfo.xml
@@ -85,6 +86,12 @@ if [ "$(id -u)" -eq 0 ]; then
   # Only checks that the dependencies are met here; nothing is installed.
   dpkg --dry-run -i "$deb" >/dev/null
 fi
+echo "-- lintian"
+# It warns when run as root, which CI does; that line is not about the package.
+lintian --fail-on error,warning "$deb" 2> >(grep -v '^running with root privileges' >&2) \
+  || fail "lintian finds errors or warnings in the package"
+printed=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tessarin" --version)
+[ "$printed" = "tessarin $version" ] || fail "tessarin --version printed \"$printed\""
 
 echo "-- the packaged tessarin in the demo game folder"
 if ! start_x; then
