@@ -50,8 +50,8 @@ QString notGameFolder(const QString& folder, TGameFolderCheck check) {
         .arg(shown(folder), missing);
 }
 
-// The name under which the game folder above `file`'s Skins folder reaches `file`, when it
-// does: the skin path the program builds from that name must lead to this very file.
+// The game folder above `file`'s Skins folder and the skin's name in it, when the path the
+// program builds from them (GameDir\Skins\name) leads to this very file.
 std::optional<TStartPlace> skinPlace(const QString& file) {
     const QFileInfo info(file);
     const QString game = QFileInfo(info.absolutePath()).absolutePath();
