@@ -33,6 +33,9 @@ public:
     std::optional<QString> openPicture(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<TFontChoice> chooseFont(QWidget*, const TFontChoice&) override {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth
   dpkg-dev file groff-base desktop-file-utils appstream xdotool
+  shared-mime-info xdg-utils libfile-mimeinfo-perl lintian
   clang libclang-rt-14-dev
 )
 

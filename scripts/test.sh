@@ -17,7 +17,7 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
-echo "== install rules, validators and the Debian package"
+echo "== install rules, validators, the MIME type and the Debian package with lintian"
 bash "$root/tests/system/package.sh" "$root/build"
 
 echo "== the editor on a real X display"

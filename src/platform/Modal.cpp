@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -81,6 +82,21 @@ void addPicturePreview(QFileDialog& dialog) {
                                  : image;
                          preview->setPixmap(QPixmap::fromImage(shown));
                      });
+}
+
+// Windows games on other systems live in a Wine prefix, whose folder is hidden (~/.wine):
+// its drive C goes beside the places the dialog lists.
+void addWineDrives(QFileDialog& dialog) {
+    QStringList prefixes{QDir::home().filePath(QStringLiteral(".wine"))};
+    if (const QString chosen = qEnvironmentVariable("WINEPREFIX"); !chosen.isEmpty())
+        prefixes.prepend(chosen);
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& prefix : std::as_const(prefixes)) {
+        const QUrl drive = QUrl::fromLocalFile(QDir(prefix).filePath(QStringLiteral("drive_c")));
+        if (QFileInfo(drive.toLocalFile()).isDir() && !places.contains(drive))
+            places.append(drive);
+    }
+    dialog.setSidebarUrls(places);
 }
 
 // The font chooser offers face, style and size only: no underline or strike-out. Its
@@ -169,6 +185,18 @@ public:
         dialog.setNameFilters(vclFilterToQt(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         addPicturePreview(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
+                                        const QString& start) override {
+        QFileDialog dialog(owner, title, start);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        addWineDrives(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

@@ -35,6 +35,9 @@ public:
     // The open-picture dialog; the chosen file's real path, nullopt on cancel.
     virtual std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                                const QString& filter) = 0;
+    // A folder dialog starting in `start`; the chosen folder's path, nullopt on cancel.
+    virtual std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
+                                                const QString& start) = 0;
     virtual std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) = 0;
     virtual std::optional<TColor> chooseColor(QWidget* owner, TColor initial) = 0;
     // Shows a dialog of the program modally; the result is not used.

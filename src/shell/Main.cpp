@@ -15,10 +15,11 @@
 #include <QLayout>
 #include <QMenuBar>
 
-TMainForm::TMainForm(QWidget* parent, bool runFormCreate)
+TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSkin)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_startSkin(startSkin) {
     setObjectName(QStringLiteral("MainForm"));
     buildWindow();
     buildCaptions();
@@ -98,7 +99,9 @@ void TMainForm::FormCreate() {
     ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
     const QString key = QStringLiteral("Skin");
     const QString skin =
-        ConfigIni->ReadString(skinkeys::Options, key, QStringLiteral("Keramik.zvs"));
+        !m_startSkin.isEmpty()
+            ? m_startSkin
+            : ConfigIni->ReadString(skinkeys::Options, key, QStringLiteral("Keramik.zvs"));
     // A value of nothing but blanks would name the Skins folder itself.
     if (skin.trimmed().isEmpty())
         throw TError(QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"));

@@ -29,7 +29,10 @@ class TMainForm : public QMainWindow {
 
 public:
     // `runFormCreate` false leaves the window in its design state (for tests and tools).
-    explicit TMainForm(QWidget* parent = nullptr, bool runFormCreate = true);
+    // `startSkin`, a skin file's name in Skins, is applied instead of the one Config.ini
+    // names (a skin opened from the command line).
+    explicit TMainForm(QWidget* parent = nullptr, bool runFormCreate = true,
+                       const QString& startSkin = {});
     ~TMainForm() override;
 
     // The 800 x 600 client area: every element's geometry is in its coordinates.
@@ -167,6 +170,7 @@ private:
     template <class T> T* named(const QString& name) const;
 
     QWidget* m_client = nullptr;
+    QString m_startSkin;
     mutable QHash<QString, QPointer<QObject>> m_named;
     TColor m_color = clBtnFace;
     TChSkin* m_chooser = nullptr;

@@ -3,5 +3,6 @@
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    return RunTessarin();
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+    return RunTessarin(QCoreApplication::arguments().mid(1));
 }

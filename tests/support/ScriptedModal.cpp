@@ -30,6 +30,12 @@ std::optional<QString> TScriptedModal::openPicture(QWidget*, const QString& titl
     return next<std::optional<QString>>(std::nullopt);
 }
 
+std::optional<QString> TScriptedModal::chooseFolder(QWidget*, const QString& title,
+                                                    const QString& start) {
+    m_calls.push_back({QStringLiteral("folder"), title, title, {}, {}, start});
+    return next<std::optional<QString>>(std::nullopt);
+}
+
 std::optional<TFontChoice> TScriptedModal::chooseFont(QWidget*, const TFontChoice& initial) {
     m_calls.push_back(
         {QStringLiteral("font"), initial.font.family(), {}, {}, {}, initial.font.toString()});

@@ -12,13 +12,14 @@
 class TScriptedModal : public TModalSeam {
 public:
     struct Call {
-        QString kind; // "message", "input", "openPicture", "font", "color", "dialog", "shell"
+        // "message", "input", "openPicture", "folder", "font", "color", "dialog", "shell"
+        QString kind;
         QString text; // message text, prompt, dialog title, filter or shell target
         QString caption;
         TMsgIcon icon = TMsgIcon::None;
         TMsgButtons buttons = TMsgButtons::Ok;
-        // preset value, filter, working folder, dialog objectName, the starting font
-        // (QFont::toString) of a font chooser
+        // preset value, filter, working folder, a folder dialog's start, dialog objectName,
+        // the starting font (QFont::toString) of a font chooser
         QString extra;
     };
     using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
@@ -34,6 +35,8 @@ public:
                                       const QString& value) override;
     std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                        const QString& filter) override;
+    std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
+                                        const QString& start) override;
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;
     std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override;
     void showModal(QDialog* dialog) override;

@@ -14,6 +14,8 @@ trap cleanup EXIT
 # Qt wants a private runtime folder; without one it warns on every start.
 mkdir -m 700 -p "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# What the editor remembers (the game folder) stays in the check's own folder.
+export XDG_CONFIG_HOME="$work/config"
 
 main_title="Тессарин для игры Зелвора 4"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# What a player installs: the install rules lay out every file, the menu entry and the
-# AppStream metadata pass their validators, the manual pages format cleanly, and the Debian
-# package holds the same files, names its dependencies and its tessarin opens the demo game
-# folder.
+# What a player installs: the install rules lay out every file, the menu entry, the AppStream
+# metadata and the skin files' MIME type pass their validators, the manual pages format
+# cleanly, and the Debian package holds the same files, names its dependencies, passes
+# lintian and its tessarin opens the demo game folder.
 # Usage: package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -24,9 +24,11 @@ expected_files() {
     echo "share/man/man1/$program.1.gz"
   done
   echo share/applications/tessarin.desktop
+  echo share/doc/tessarin/changelog.gz
   echo share/doc/tessarin/copyright
   echo share/icons/hicolor/scalable/apps/tessarin.svg
   echo share/metainfo/org.example.tessarin.metainfo.xml
+  echo share/mime/packages/tessarin.xml
 }
 
 check_layout() {
@@ -39,12 +41,30 @@ check_layout() {
 echo "-- cmake --install"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 check_layout "$work/prefix"
-desktop-file-validate "$work/prefix/share/applications/tessarin.desktop"
-appstreamcli validate --no-net --pedantic "$work/prefix/share/metainfo/org.example.tessarin.metainfo.xml"
+desktop=$work/prefix/share/applications/tessarin.desktop
+metainfo=$work/prefix/share/metainfo/org.example.tessarin.metainfo.xml
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net --pedantic "$metainfo"
 for page in "$work"/prefix/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -K utf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
+
+echo "-- the skin files' MIME type"
+# Registered in a copy of the MIME database of its own, a demo skin must be of that type, and
+# the menu entry and the AppStream metadata must name it.
+"$build/tools/tessarin-demo-game" "$work/game"
+skin_type=application/x-zelvora4-skin
+mkdir -p "$work/mime/mime/packages"
+cp "$work/prefix/share/mime/packages/tessarin.xml" "$work/mime/mime/packages/"
+mime_env=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$work/mime"
+  XDG_DATA_DIRS="$work/mime:/usr/share")
+"${mime_env[@]}" update-mime-database "$work/mime/mime"
+found=$("${mime_env[@]}" xdg-mime query filetype "$work/game/Skins/Sumerki.zvs")
+[ "$found" = "$skin_type" ] || fail "a skin file is of type \"$found\", not $skin_type"
+grep -qx "MimeType=$skin_type;" "$desktop" || fail "the menu entry does not open $skin_type"
+grep -q "<mediatype>$skin_type</mediatype>" "$metainfo" \
+  || fail "the AppStream metadata does not name $skin_type"
 
 echo "-- cpack -G DEB"
 # The package stays in the build folder for whoever wants to install it.
@@ -66,9 +86,14 @@ if [ "$(id -u)" -eq 0 ]; then
   # Only checks that the dependencies are met here; nothing is installed.
   dpkg --dry-run -i "$deb" >/dev/null
 fi
+echo "-- lintian"
+# It warns when run as root, which CI does; that line is not about the package.
+lintian --fail-on error,warning "$deb" 2> >(grep -v '^running with root privileges' >&2) \
+  || fail "lintian finds errors or warnings in the package"
+printed=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tessarin" --version)
+[ "$printed" = "tessarin $version" ] || fail "tessarin --version printed \"$printed\""
 
 echo "-- the packaged tessarin in the demo game folder"
-"$build/tools/tessarin-demo-game" "$work/game"
 if ! start_x; then
   echo "SKIPPED: starting the packaged tessarin needs an X server, and none could start here."
   exit 0
