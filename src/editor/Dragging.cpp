@@ -43,6 +43,7 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // a quick second press grabs the element too
             press(static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::MouseMove:
