@@ -67,6 +67,10 @@ QString checkSkinFolder(const QString& gamePath, const QString& name) {
         failFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
+    // The skin file's name is the longest the save makes.
+    if (fileNameTooLong(name + QStringLiteral(".zvs")))
+        failFolder(normalisedPath(gamePath),
+                   QStringLiteral("The filename or extension is too long."));
     const QString path = resolvePath(gamePath);
     const QFileInfo info(path);
     if (info.isDir())
