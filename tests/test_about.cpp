@@ -50,6 +50,12 @@ TEST_F(About, TheMailLinkGoesToTheShell) {
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_EQ(modal->calls()[0].kind, QStringLiteral("shell"));
     EXPECT_EQ(modal->calls()[0].text, QStringLiteral("mailto:") + AuthorMail);
+
+    // A link double-clicked out of habit opens once.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QTest::mouseDClick(about.windowHandle(), Qt::LeftButton, {},
+                       about.Label7->mapTo(&about, about.Label7->rect().center()));
+    EXPECT_EQ(modal->calls().size(), 2u);
 }
 
 TEST_F(About, ThePortraitIsAProgressiveJpegDecodedByOurReader) {

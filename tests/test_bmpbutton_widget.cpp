@@ -195,8 +195,15 @@ TEST_F(BmpButtonWidget, ClicksToggleCheckedBeforeClickedIsEmitted) {
     const auto mouse = [](TBmpButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, {8, 8}); };
     const auto space = [](TBmpButton* b) { QTest::keyClick(b, Qt::Key_Space); };
     const auto slot = [](TBmpButton* b) { b->click(); };
+    // Through the window, which turns the second press into a double-click: two clicks, as a
+    // push button gives them.
+    const auto twiceQuickly = [this](TBmpButton* b) {
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {},
+                           b->mapTo(&window, QPoint(8, 8)));
+    };
     const std::vector<Case> cases = {
         {"mouse", true, mouse, {true, false}},
+        {"mouse twice quickly", true, twiceQuickly, {true, false, true, false}},
         {"space", true, space, {true, false}},
         {"click slot", true, slot, {true, false}},
         {"not allowed", false, mouse, {false, false}},

@@ -5,6 +5,7 @@
 #include "shell/Main.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
+#include "support/UnreadableFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +160,56 @@ TEST_F(Chooser, ShowsTheDetailsOfTheSelectedSkinAtOpeningAndAtEachArrowKey) {
     EXPECT_EQ(chooser.Memo1->document()->blockCount(), 1);
 }
 
+// An entry whose file cannot be read shows empty details, as a file without them does, and
+// the list goes on working; only choosing it tells why it cannot be opened.
+TEST_F(Chooser, AnUnreadableEntryShowsEmptyDetailsAndOnlyChoosingItFails) {
+    for (const TUnreadableFile& unreadable : unreadableFiles()) {
+        SCOPED_TRACE(unreadable.what);
+        QDir(skins()).removeRecursively();
+        QDir(folder.path()).mkdir(QStringLiteral("Skins"));
+        writeBytes(skins(QStringLiteral("a.zvs")),
+                   aboutSection(QStringLiteral("Анна"), QStringLiteral("anna@example.org"),
+                                QStringLiteral("Первый")));
+        if (!unreadable.make(skins(QStringLiteral("b.zvs")))) {
+            std::cout << "skipped: " << unreadable.what << "\n";
+            continue;
+        }
+        // More entries than the list shows at once.
+        for (int i = 0; i < 30; ++i)
+            writeBytes(skins(QStringLiteral("c%1.zvs").arg(i, 2, 10, QLatin1Char('0'))),
+                       aboutSection(QStringLiteral("C"), {}, {}));
+        chooser.show();
+        ASSERT_EQ(shown().author, QStringLiteral("Анна"));
+        modal->clearCalls();
+
+        QListWidget* list = chooser.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        EXPECT_TRUE(modal->calls().empty()) << "no box for the details";
+        EXPECT_EQ(shown(), Details{});
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+
+        chooser.Label4Click();
+        QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+        ASSERT_EQ(modal->calls().size(), 2u);
+        EXPECT_EQ(modal->calls()[0].text, QStringLiteral("mailto:?subject=b"));
+        EXPECT_EQ(modal->calls()[1].icon, TMsgIcon::Error);
+        EXPECT_TRUE(modal->calls()[1].text.startsWith(QStringLiteral("Cannot open file")))
+            << modal->calls()[1].text.toStdString();
+
+        // The list still follows its current entry: clicks select and keys scroll.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(shown().author, QStringLiteral("Анна"));
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(list->currentRow(), list->count() - 1);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        chooser.close();
+    }
+}
+
 TEST_F(Chooser, EachOpeningRebuildsTheListAndSelectsTheFirstEntry) {
     writeBytes(skins(QStringLiteral("b.zvs")), aboutSection(QStringLiteral("B"), {}, {}));
     writeBytes(skins(QStringLiteral("c.zvs")), aboutSection(QStringLiteral("C"), {}, {}));
@@ -298,7 +350,9 @@ TEST_F(ChooserOnDemoGame, ASkinFileLeadingOutIsNotRead) {
     chooser.close();
     chooser.show();
     ASSERT_EQ(chooser.ListBox1->item(0)->text(), QStringLiteral("Anna"));
-    EXPECT_NE(chooser.Label2->text(), u"Secret"_s);
+    EXPECT_EQ(chooser.Label2->text(), QString()) << "shown as an unreadable entry";
+    EXPECT_TRUE(modal->calls().empty());
+    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_TRUE(modal->calls()[0].text.startsWith(QStringLiteral("Cannot open file")))
         << modal->calls()[0].text.toStdString();

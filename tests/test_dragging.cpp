@@ -30,6 +30,13 @@ public:
     void release(Qt::MouseButton button, QPoint at) {
         QTest::mouseRelease(form.clientArea(), button, {}, at);
     }
+    // A press right after the last release, as a quick second click makes it. QTest spaces
+    // every release from the next press by the double-click time, so that no test makes a
+    // double-click by chance; undone here, the window turns the press into a double-click.
+    void pressAgain(Qt::MouseButton button, QPoint at) {
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        press(button, at);
+    }
 
     TMainForm form{nullptr, false};
     bool shown = false;
@@ -166,6 +173,58 @@ TEST(Dragging, ADraggedButtonStaysPressedAndDoesNotClick) {
     pointer.moveTo({640, 570});
     EXPECT_EQ(home->pos(), QPoint(536, 496));
     EXPECT_EQ(f.Image[4]->pos(), QPoint(632, 560));
+}
+
+// The mouse buttons' events an element receives, by type.
+class TButtonEvents : public QObject {
+public:
+    explicit TButtonEvents(QWidget* element) { element->installEventFilter(this); }
+    std::vector<QEvent::Type> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            seen.push_back(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// A press soon after a click on the same element reaches it as a double-click; it grabs the
+// element as any press does.
+TEST(Dragging, AQuickSecondPressDragsToo) {
+    const struct {
+        const char* element;
+        QPoint at;
+    } cases[] = {{"BmpButton1", {397, 579}}, {"Image4", {700, 563}}, {"DateLabel", {680, 548}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        TPointer pointer;
+        ASSERT_TRUE(pointer.shown);
+        TMainForm& f = pointer.form;
+        QWidget* element = f.findChild<QWidget*>(QLatin1String(c.element));
+        const QPoint start = element->pos();
+        const TButtonEvents events(element);
+
+        pointer.press(Qt::LeftButton, c.at);
+        pointer.release(Qt::LeftButton, c.at);
+        pointer.pressAgain(Qt::LeftButton, c.at);
+        EXPECT_TRUE(f.DragActive);
+        pointer.moveTo(c.at - QPoint(50, 40));
+        pointer.release(Qt::LeftButton, c.at - QPoint(50, 40));
+
+        EXPECT_EQ(events.seen, (std::vector<QEvent::Type>{
+                                   QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                   QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
+        EXPECT_EQ(element->pos(), start - QPoint(50, 40));
+        EXPECT_FALSE(f.DragActive);
+    }
 }
 
 } // namespace

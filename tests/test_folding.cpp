@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -145,8 +146,23 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
     }
 }
 
+// The heights a widget takes, one by one.
+class THeights : public QObject {
+public:
+    explicit THeights(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<int> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            seen.push_back(static_cast<QResizeEvent*>(event)->size().height());
+        return false;
+    }
+};
+
 // Real clicks: only the title line and the frame of a panel reach it; its picture, its
-// rows and the Photo panel do nothing.
+// rows and the Photo panel do nothing. Two quick clicks are two clicks, though the window
+// delivers the second as a double-click.
 TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
@@ -161,15 +177,27 @@ TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
         QWidget* target;
         QPoint at;
         int computerHeight;
+        bool twiceQuickly = false;
     } clicks[] = {
-        {"picture", form.Image[1], {100, 100}, 313}, {"sample row", row, {2, 2}, 313},
-        {"title line", computer, {60, 5}, 16},       {"title line again", computer, {60, 5}, 313},
+        {"picture", form.Image[1], {100, 100}, 313},
+        {"sample row", row, {2, 2}, 313},
+        {"title line", computer, {60, 5}, 16},
+        {"title line again", computer, {60, 5}, 313},
+        {"title line twice quickly", computer, {60, 5}, 313, true},
+        {"picture twice quickly", form.Image[1], {100, 100}, 313, true},
         {"left frame", computer, {0, 200}, 16},
     };
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.name);
-        QTest::mouseClick(click.target, Qt::LeftButton, {}, click.at);
+        const THeights heights(computer);
+        if (click.twiceQuickly)
+            QTest::mouseDClick(click.target, Qt::LeftButton, {}, click.at);
+        else
+            QTest::mouseClick(click.target, Qt::LeftButton, {}, click.at);
         EXPECT_EQ(computer->height(), click.computerHeight);
+        if (click.twiceQuickly && click.target == computer) {
+            EXPECT_EQ(heights.seen, (std::vector<int>{16, 313})) << "folded and unfolded";
+        }
     }
     QTest::mouseClick(computer, Qt::RightButton, {}, {60, 5});
     EXPECT_EQ(computer->height(), 16) << "only the left button clicks";

@@ -1,10 +1,12 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
+#include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
+#include "skin/core/Elements.h"
 #include "support/GameFolder.h"
 #include "support/Permissions.h"
 #include "support/ScriptedModal.h"
@@ -15,9 +17,11 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -432,6 +436,65 @@ TEST_F(Loader, LoadingTwiceEqualsLoadingOnce) {
     const TSkinState a = skinState(form), b = skinState(twice);
     EXPECT_TRUE(a.properties == b.properties && a.pictures == b.pictures)
         << describeDifference(a, b).toStdString();
+}
+
+// Every place a skin gives, as element and key.
+std::vector<std::pair<QWidget*, QString>> placedElements(const TMainForm& f) {
+    std::vector<std::pair<QWidget*, QString>> placed;
+    for (const elements::Button& b : elements::Buttons)
+        placed.emplace_back(f.button(elements::qs(b.control)), elements::qs(b.key));
+    placed.emplace_back(f.Image[4], elements::qs(elements::TaskbarKey));
+    for (const elements::Caption& c : elements::CaptionSaveOrder)
+        placed.emplace_back(f.caption(elements::qs(c.control)), elements::qs(c.key));
+    return placed;
+}
+
+// Places at the ends of the 32-bit range: no edge of an element may fall outside Qt's
+// coordinates, whatever comes next (another load resizing the buttons, the arrangement
+// commands, a drag), so that the editor does the same with and without the sanitizers.
+TEST_F(Loader, PlacesAtTheEndsOfTheIntegerRange) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int left, top;
+    } cases[] = {
+        {"largest", Max, Max}, {"smallest", Min, Min}, {"mixed", Max, Min}, {"mixed", Min, Max}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm fresh{nullptr, false};
+        fresh.GameDir = form.GameDir;
+        const QString path = testSkin([&](TIniFile& ini) {
+            for (const auto& [element, key] : placedElements(fresh)) {
+                ini.WriteInteger(QStringLiteral("Position"), key + QStringLiteral("Left"), c.left);
+                ini.WriteInteger(QStringLiteral("Position"), key + QStringLiteral("Top"), c.top);
+            }
+        });
+        fresh.show();
+        ASSERT_NO_THROW(LoadSkin(fresh, path));
+        const auto [first, firstKey] = placedElements(fresh).front();
+        EXPECT_EQ(first->pos(), QPoint(placeable(c.left), placeable(c.top)));
+        ASSERT_NO_THROW(LoadSkin(fresh, skinPath(QStringLiteral("Sumerki.zvs"))));
+        ASSERT_NO_THROW(LoadSkin(fresh, path));
+        const auto arrange = [&] {
+            for (const char* item :
+                 {"N24", "N21", "N23", "N26", "N31", "N29", "N30", "N33", "N27", "N32", "N35"})
+                fresh.N.value(QLatin1String(item))->trigger();
+        };
+        arrange();
+        // Back in view, the Start button is dragged far beyond the window's corner.
+        TBmpButton* start = fresh.BmpButton[1];
+        QTest::mousePress(start, Qt::LeftButton, {}, {2, 2});
+        QTest::mouseMove(start, {Max - 10, Max - 10});
+        QTest::mouseRelease(start, Qt::LeftButton, {}, {Max - 10, Max - 10});
+        EXPECT_EQ(start->pos(), QPoint(MaxPlace, MaxPlace));
+        arrange();
+        for (const auto& [element, key] : placedElements(fresh)) {
+            const QRect g = element->geometry();
+            EXPECT_GE(qint64(g.right()), qint64(g.left()) - 1) << key.toStdString();
+            EXPECT_GE(qint64(g.bottom()), qint64(g.top()) - 1) << key.toStdString();
+        }
+    }
 }
 
 // Start-up loads the skin Config.ini names, and Keramik.zvs only when it names none.

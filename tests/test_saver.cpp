@@ -239,6 +239,7 @@ struct FailureCase {
     QString skinName;
     std::function<void(const QString& skins)> prepare;
     const char* messageStart;
+    const char* reason = nullptr; // how the message ends, where that matters
 };
 
 TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
@@ -274,6 +275,17 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
          {},
          "Cannot create folder \""},
         {"device name before a blank", QStringLiteral("PRN .a"), {}, "Cannot create folder \""},
+        // The skin file's name, the longest one made, is too long for a file system.
+        {"name longer than a file name",
+         QString(300, u'a'),
+         {},
+         "Cannot create folder \"",
+         "The filename or extension is too long."},
+        {"name longer than a file name in the file system's encoding",
+         QString(126, u'ж'),
+         {},
+         "Cannot create folder \"",
+         "The filename or extension is too long."},
     };
     const auto before = tree(folder.path());
     for (const FailureCase& c : cases) {
@@ -287,6 +299,9 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
             ADD_FAILURE() << "the save must fail";
         } catch (const TError& e) {
             EXPECT_TRUE(e.message().startsWith(QLatin1String(c.messageStart))) << e.what();
+            if (c.reason) {
+                EXPECT_TRUE(e.message().endsWith(QLatin1String(c.reason))) << e.what();
+            }
         }
         EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
     }
@@ -295,6 +310,14 @@ TEST_F(Saver, FailuresStopTheSaveAndLeaveGoodFilesWhole) {
     after.remove(QStringLiteral("Skins/Сломанный/Start.bmp"));
     after.remove(QStringLiteral("Skins/Занятый.zvs"));
     EXPECT_EQ(after, before);
+}
+
+// The longest name whose skin file the file system still takes saves as any other.
+TEST_F(Saver, TheLongestNameAFileSystemTakesSaves) {
+    const QString name(251, u'a');
+    save(name);
+    EXPECT_TRUE(QFileInfo(skins(name + QStringLiteral(".zvs"))).isFile());
+    EXPECT_TRUE(QFileInfo(skins(name + QStringLiteral("/Start.bmp"))).isFile());
 }
 
 void setMode(const QString& path, QFile::Permissions mode) {

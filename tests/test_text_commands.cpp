@@ -226,6 +226,30 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
              EXPECT_EQ(widgetFont(f.clientArea()).name, QStringLiteral("MS Sans Serif"));
              EXPECT_FALSE(f.BmpButton[1]->font().italic());
          }},
+        {"extra light is no style",
+         [](TMainForm& f) { return f.Label45; },
+         font(serif, 10, QFont::ExtraLight),
+         false,
+         {}},
+        {"medium is no style",
+         [](TMainForm& f) { return f.Label45; },
+         font(serif, 10, QFont::Medium),
+         false,
+         {}},
+        {"demibold is bold",
+         [](TMainForm& f) { return f.Label45; },
+         font(serif, 10, QFont::DemiBold),
+         true,
+         {}},
+        {"oblique is italic",
+         [](TMainForm& f) { return f.Label45; },
+         [&] {
+             QFont oblique = font(serif, 10);
+             oblique.setStyle(QFont::StyleOblique);
+             return oblique;
+         }(),
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +268,8 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
             EXPECT_EQ(calls[1].icon, TMsgIcon::Warning);
             EXPECT_EQ(calls[1].buttons, TMsgButtons::Ok);
         }
-        c.check(f);
+        if (c.check)
+            c.check(f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
+#include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
@@ -223,11 +224,20 @@ QString TChSkin::selectedSkinFile() const {
     return m_mainForm->GameDir + QStringLiteral("\\Skins\\") + item->data(FileNameRole).toString();
 }
 
+// The details of an entry never fail: an unreadable file (a pipe, a device, a huge file)
+// reads as one without the section, like a vanished file or a folder. A failure here would
+// also unwind through the list's own selection handling and leave it half updated; choosing
+// the entry tells why it cannot be opened.
 void TChSkin::ListBox1Click() {
     const QString file = selectedSkinFile();
     const TGameFolders inside(m_mainForm->GameDir);
-    // No entry, a vanished file or a folder all read as a file without the section.
-    const TIniText skin = file.isEmpty() ? TIniText({}) : TIniText::readFile(file);
+    TIniText skin({});
+    if (!file.isEmpty()) {
+        try {
+            skin = TIniText::readFile(file);
+        } catch (const TError&) {
+        }
+    }
     const QString section = QStringLiteral("About");
     Label2->setText(skin.ReadString(section, QStringLiteral("Author"), {}));
     Label4->setText(skin.ReadString(section, QStringLiteral("Mail"), {}));

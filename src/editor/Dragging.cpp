@@ -3,6 +3,7 @@
 // implicit grab) until its release, also when the pointer leaves it or the window.
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
+#include "platform/Placement.h"
 #include "shell/Main.h"
 
 #include <QContextMenuEvent>
@@ -10,17 +11,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <limits>
 
 namespace {
 
 using MoveHandler = void (TMainForm::*)(QWidget*, Qt::KeyboardModifiers, int, int);
-
-// A coordinate that stays an int however far a skin placed the element.
-int saturated(qint64 value) {
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
-}
 
 // Routes an element's mouse events to the form's handlers.
 //
@@ -43,6 +37,7 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: // a quick second press grabs the element too
             press(static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::MouseMove:
@@ -77,7 +72,7 @@ private:
             return false;
         m_moved = true;
         if (auto* button = qobject_cast<TBmpButton*>(m_element)) {
-            const QPointF shift = QPointF(m_element->pos() - before);
+            const QPointF shift = QPointF(m_element->pos()) - QPointF(before);
             QMouseEvent here(QEvent::MouseMove, event->position() - shift, event->scenePosition(),
                              event->globalPosition(), event->button(), event->buttons(),
                              event->modifiers(), event->pointingDevice());
@@ -132,8 +127,8 @@ void route(QWidget* element, TMainForm& form, MoveHandler move) {
 void moveByPointer(QWidget* element, const TMainForm& f, int x, int y) {
     if (!f.DragActive)
         return;
-    element->move(saturated(qint64(element->x()) + x - f.GrabX),
-                  saturated(qint64(element->y()) + y - f.GrabY));
+    element->move(placeable(qint64(element->x()) + x - f.GrabX),
+                  placeable(qint64(element->y()) + y - f.GrabY));
 }
 
 } // namespace

@@ -42,7 +42,8 @@ const FoldingPanel& row(int groupBox) {
 }
 
 // A click as the group box itself gets it: a left press on its own area (title line and
-// frame, not its picture or rows) and the release inside the box.
+// frame, not its picture or rows) and the release inside the box. A quick second press comes
+// as a double-click; it starts a click too, so that two quick clicks fold and unfold.
 class TPanelClick : public QObject {
 public:
     TPanelClick(QGroupBox* box, TMainForm& form, void (TMainForm::*handler)())
@@ -50,7 +51,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             m_pressed =
                 mouse->button() == Qt::LeftButton && !m_box->childAt(mouse->position().toPoint());

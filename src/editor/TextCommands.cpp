@@ -13,8 +13,11 @@ const QString StyleWarning =
     QStringLiteral("Игра неподдерживает различные начертания шрифтов. При сохранении скина все "
                    "шрифты будут сохранены с обычным начертанием!");
 
+// Bold or italic, the styles a skin cannot carry. Bold is Qt's own reading of the weight
+// (DemiBold and heavier), which is what shows as bold; a lighter or medium weight is the
+// regular style of its face. Italic covers oblique faces too.
 bool hasStyle(const QFont& font) {
-    return font.weight() != QFont::Normal || font.italic();
+    return font.bold() || font.italic();
 }
 
 // Face, size and colour as a skin sees them; the style is applied on its own.

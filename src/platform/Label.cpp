@@ -40,8 +40,10 @@ TLinkLabel::TLinkLabel(const QString& text, const QString& hint, QWidget* parent
     setToolTip(hint);
 }
 
+// The second press of a double-click reaches here too; it starts no click, so that a link
+// double-clicked out of habit opens once.
 void TLinkLabel::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_pressed = event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
     TLabel::mousePressEvent(event);
 }
 

@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace {
@@ -38,6 +40,53 @@ QMessageBox::Icon toQtIcon(TMsgIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A message box wraps its text at blanks only: a longer run without one (a path, say) would
+// make the box as wide as the screen and still be cut off. Such a run gets invisible break
+// opportunities, zero-width spaces, after its path separators and, in a part between them
+// that is still too long, between its letters; the box then keeps its usual width.
+constexpr qsizetype LongestUnbroken = 32;
+constexpr QChar ZeroWidthSpace(0x200B);
+
+QString breakPart(const QString& part) {
+    if (part.size() <= LongestUnbroken)
+        return part;
+    QString broken;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, part);
+    qsizetype from = 0;
+    for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary()) {
+        broken += QStringView(part).sliced(from, at - from);
+        if (at < part.size())
+            broken += ZeroWidthSpace;
+        from = at;
+    }
+    return broken;
+}
+
+QString breakRun(const QString& run) {
+    QString broken;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (run[i] == u'/' || run[i] == u'\\') {
+            broken += breakPart(run.mid(from, i + 1 - from)) + ZeroWidthSpace;
+            from = i + 1;
+        }
+    }
+    return broken + breakPart(run.mid(from));
+}
+
+QString wrappable(const QString& text) {
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(LongestUnbroken + 1));
+    QString shown;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : longRun.globalMatch(text)) {
+        shown += QStringView(text).sliced(from, match.capturedStart() - from);
+        shown += breakRun(match.captured());
+        from = match.capturedEnd();
+    }
+    shown += QStringView(text).sliced(from);
+    return shown;
 }
 
 bool startProgram(const QString& program, const QString& workingDir) {
@@ -149,7 +198,10 @@ class TQtModal : public TModalSeam {
 public:
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
                           TMsgIcon icon, TMsgButtons buttons) override {
-        QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+        QMessageBox box(toQtIcon(icon), caption, QString(), QMessageBox::NoButton, owner);
+        // A file name from a skin is never markup.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(wrappable(text));
         if (buttons == TMsgButtons::YesNo) {
             QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
             box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

@@ -4,6 +4,7 @@
 
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
+#include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
@@ -122,8 +123,8 @@ private:
     }
 
     void moveFromKeys(QWidget* w, const QString& key) {
-        w->move(ini.ReadInteger(Position, key + QStringLiteral("Left"), 0), w->y());
-        w->move(w->x(), ini.ReadInteger(Position, key + QStringLiteral("Top"), 0));
+        w->move(placeable(ini.ReadInteger(Position, key + QStringLiteral("Left"), 0)), w->y());
+        w->move(w->x(), placeable(ini.ReadInteger(Position, key + QStringLiteral("Top"), 0)));
     }
 
     void loadPanelTextStyle() {

@@ -68,6 +68,10 @@ QString checkSkinFolder(const QString& gamePath, const QString& name, const TGam
         failFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
+    // The skin file's name is the longest the save makes.
+    if (fileNameTooLong(name + QStringLiteral(".zvs")))
+        failFolder(normalisedPath(gamePath),
+                   QStringLiteral("The filename or extension is too long."));
     const QString path = resolvePath(gamePath);
     if (!inside.holds(path))
         failFolder(path, outsideGameFoldersReason());

@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -94,4 +95,12 @@ bool pathClimbsOut(const QString& relative) {
 
 QString shortString(const QString& text) {
     return text.left(ShortStringLength);
+}
+
+bool fileNameTooLong(const QString& name) {
+#ifdef Q_OS_WIN
+    return name.size() > MaxFileNameLength;
+#else
+    return QFile::encodeName(name).size() > MaxFileNameLength;
+#endif
 }

@@ -19,3 +19,8 @@ bool pathClimbsOut(const QString& relative);
 // The three description strings and the game folder are short strings of 255 characters.
 constexpr int ShortStringLength = 255;
 QString shortString(const QString& text);
+
+// Whether `name` is longer than one component of a path may be: file systems take 255
+// UTF-16 code units on Windows and 255 bytes of the file name encoding elsewhere.
+constexpr int MaxFileNameLength = 255;
+bool fileNameTooLong(const QString& name);

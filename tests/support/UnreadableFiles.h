@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// Things a skin file's name may stand for that must never be read: a reader that tried would
+// never end, never get an answer, or take the memory.
+struct TUnreadableFile {
+    const char* what;
+    // Makes the thing at `path`; false where this system cannot make it.
+    std::function<bool(const QString& path)> make;
+};
+
+const std::vector<TUnreadableFile>& unreadableFiles();
