@@ -372,6 +372,41 @@ TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
     EXPECT_TRUE(terminal.err.contains(u"] 3/3"_s)) << terminal.err.toStdString();
 }
 
+// Names and texts from files reach a terminal: control characters in them must neither act
+// there nor start a line of their own.
+TEST(SkinToolTest, TextShowsControlCharactersEscaped) {
+    const TGameCopy game;
+    const QString name = u"Bad\x1b]2;owned\x07\r\nX.zvs: error: forged\x7f\u009b.zvs"_s;
+    const QString skin = game.file(u"Skins/"_s + name);
+    ASSERT_TRUE(QFile::copy(game.file(u"Skins/Keramik.zvs"_s), skin));
+    QByteArray bytes = readAll(skin);
+    bytes.replace("Start=Keramik\\Start.bmp", "Start=Keramik\\\x1b[31mStart.bmp");
+    bytes.replace("TaskbarActive=1\r\n", QByteArray("TaskbarActive=1\r\nKe\0y\x1b\\x\\=1\r\n", 29));
+    writeAll(skin, bytes);
+    const QString shownName = u"Bad\\x1b]2;owned\\x07\\r\\nX.zvs: error: forged\\x7f\\x9b.zvs"_s;
+    const QString shown = game.file(u"Skins/"_s) + shownName;
+
+    const ToolRun check = runTool({u"check"_s, skin});
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    for (int i : {0, 1})
+        EXPECT_TRUE(lines[i].startsWith(shown + u':')) << lines[i].toStdString();
+    EXPECT_TRUE(check.out.contains(u"unknown key \"Ke\\x00y\\x1b\\\\x\\\""_s))
+        << "a backslash that would start an escape is doubled: " << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(u"Keramik/\\x1b[31mStart.bmp"_s)) << check.out.toStdString();
+    EXPECT_EQ(lines[2], u"checked 1 skin: 1 error, 1 warning (1 skin with errors)"_s);
+
+    const ToolRun render = runTool({u"render"_s, skin, u"--out"_s, game.file(u"out.png"_s)});
+    EXPECT_EQ(render.status, ExitFindings);
+    EXPECT_TRUE(render.err.startsWith(shown + u": error: "_s)) << render.err.toStdString();
+    EXPECT_EQ(render.err.count(u'\n'), 1) << render.err.toStdString();
+
+    for (const QString& text : {check.out, render.out, render.err})
+        for (const QChar c : text)
+            EXPECT_TRUE(c == u'\n' || !(c < u' ' || (c >= u'\x7f' && c <= u'\x9f')))
+                << "U+" << std::hex << int(c.unicode()) << " in " << text.toStdString();
+}
+
 TEST(SkinToolTest, JsonGivesTheSameAsOneDocument) {
     const TGameWithBrokenSkin game;
     const ToolRun run = runTool({u"check"_s, u"--json"_s, game.skins()});

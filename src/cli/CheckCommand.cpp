@@ -1,5 +1,7 @@
 #include "cli/CheckCommand.h"
 
+#include "cli/TextLines.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,18 +86,18 @@ bool anyError(const QList<TSkinReport>& reports) {
 void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
     for (const TSkinReport& r : reports) {
         for (const TFinding& f : r.findings) {
-            out << r.file;
+            QString place = r.file;
             if (f.line > 0)
-                out << QChar(u':') << f.line;
-            out << u": "_s << severityName(f.severity) << u": "_s << f.text << QChar(u'\n');
+                place += u':' + QString::number(f.line);
+            writeLine(out, place + u": "_s + severityName(f.severity) + u": "_s + f.text);
         }
     }
     const Totals t = totals(reports);
-    out << u"checked "_s << counted(int(reports.size()), u"skin"_s) << u": "_s
-        << counted(t.errors, u"error"_s) << u", "_s << counted(t.warnings, u"warning"_s);
+    QString summary = u"checked "_s + counted(int(reports.size()), u"skin"_s) + u": "_s +
+                      counted(t.errors, u"error"_s) + u", "_s + counted(t.warnings, u"warning"_s);
     if (t.skinsWithErrors > 0)
-        out << u" ("_s << counted(t.skinsWithErrors, u"skin"_s) << u" with errors)"_s;
-    out << QChar(u'\n');
+        summary += u" ("_s + counted(t.skinsWithErrors, u"skin"_s) + u" with errors)"_s;
+    writeLine(out, summary);
     out.flush();
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SkinFiles.h"
+#include "cli/TextLines.h"
 #include "platform/core/Errors.h"
 
 #include <QDir>
@@ -173,7 +174,7 @@ QString skinName(const QString& file) {
 }
 
 void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
-    err << file << u": error: "_s << exceptionMessage(e) << QChar(u'\n');
+    writeLine(err, file + u": error: "_s + exceptionMessage(e));
     err.flush();
 }
 
@@ -190,7 +191,7 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
         reportFailure(err, target.file, e);
         return ExitFindings;
     }
-    out << u"wrote "_s << png << QChar(u'\n');
+    writeLine(out, u"wrote "_s + png);
     out.flush();
     return ExitClean;
 }
@@ -201,7 +202,7 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
     const QList<TSkinTarget> targets = targetsOf(o);
     const QDir dir(o.out);
     if (!dir.mkpath(u"."_s)) {
-        err << Program << u": cannot create the folder "_s << o.out << QChar(u'\n');
+        writeLine(err, Program + u": cannot create the folder "_s + o.out);
         return ExitFindings;
     }
     QList<TGalleryEntry> gallery;
@@ -227,8 +228,8 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
         reportFailure(err, dir.filePath(u"index.html"_s), e);
         return ExitFindings;
     }
-    out << u"rendered "_s << gallery.size() << u" of "_s << targets.size() << u" skins into "_s
-        << dir.path() << QChar(u'\n');
+    writeLine(out, u"rendered %1 of %2 skins into "_s.arg(gallery.size()).arg(targets.size()) +
+                       dir.path());
     out.flush();
     return failed > 0 ? ExitFindings : ExitClean;
 }
@@ -254,7 +255,8 @@ int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err
             return renderFolder(o, out, err, terminal);
         return renderOne(o, out, err);
     } catch (const TUsageError& e) {
-        err << Program << u": "_s << e.text << u"\nTry '"_s << Program << u" --help'.\n"_s;
+        writeLine(err, Program + u": "_s + e.text);
+        writeLine(err, u"Try '%1 --help'."_s.arg(Program));
         err.flush();
         return ExitUsage;
     }
