@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
@@ -370,6 +371,21 @@ TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
     const ToolRun terminal = runTool({u"check"_s, game.skins()}, true);
     EXPECT_EQ(terminal.out, run.out);
     EXPECT_TRUE(terminal.err.contains(u"] 3/3"_s)) << terminal.err.toStdString();
+}
+
+// The progress always ends at the number of skins, also when all of them finish while an
+// earlier count is being shown.
+TEST(SkinToolTest, ProgressEndsAtTheLastSkinWhenShowingItIsSlow) {
+    const TGameWithBrokenSkin game;
+    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path()});
+    QList<int> shown;
+    checkSkins(targets, [&shown](int done) {
+        shown.append(done);
+        if (shown.size() == 1)
+            QThread::msleep(500);
+    });
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), targets.size()) << shown.size();
 }
 
 // Names and texts from files reach a terminal: control characters in them must neither act

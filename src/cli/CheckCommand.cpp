@@ -36,12 +36,14 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back(work);
-    for (std::unique_lock lock(mutex); done < count;) {
-        finished.wait(lock);
+    // Skins may finish while the progress is being shown; the last count must still be shown.
+    int reported = 0;
+    for (std::unique_lock lock(mutex); reported < count;) {
+        finished.wait(lock, [&] { return done > reported; });
+        reported = done;
         if (progress) {
-            const int now = done;
             lock.unlock();
-            progress(now);
+            progress(reported);
             lock.lock();
         }
     }
