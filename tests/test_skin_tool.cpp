@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/QtPrinters.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
@@ -498,6 +500,44 @@ TEST(SkinToolTest, FolderRenderSkipsABrokenSkinAndWritesTheGallery) {
     EXPECT_TRUE(html.contains(u"mailto:keramik@example.org"_s));
     EXPECT_TRUE(html.contains(u"&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt;"_s));
     EXPECT_FALSE(html.contains(u"<b>Tom"_s));
+}
+
+// A full disk keeps every picture and gallery as it was, and the message gives the system's
+// reason.
+TEST(SkinToolTest, RenderOnAFullDiskKeepsTheOldFilesAndSaysWhy) {
+    const TGameCopy game;
+    const QString png = game.file(u"Keramik.png"_s);
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    for (const QString& old : {png, gallery + u"/Keramik.png"_s, gallery + u"/index.html"_s})
+        writeAll(old, "old");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString failing;
+    } cases[] = {
+        {"one skin", {u"render"_s, game.file(u"Skins/Keramik.zvs"_s), u"--out"_s, png}, png},
+        {"a folder", {u"render"_s, game.file(u"Skins"_s), u"--out"_s, gallery}, gallery},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRun run;
+        {
+            const TFileSizeLimit fullDisk(1000);
+            if (!fullDisk.active())
+                GTEST_SKIP() << "no file size limit on this system";
+            run = runTool(c.arguments);
+        }
+        EXPECT_EQ(run.status, ExitFindings);
+        EXPECT_TRUE(run.err.contains(u"cannot write "_s + c.failing)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(qt_error_string(EFBIG))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(u"Неизвестная"_s)) << run.err.toStdString();
+    }
+    for (const QString& old : {png, gallery + u"/Keramik.png"_s, gallery + u"/index.html"_s})
+        EXPECT_EQ(readAll(old), "old") << old.toStdString();
+    for (const QString& folder : {game.path(), gallery})
+        EXPECT_EQ(QDir(folder).entryList({u"*.tmp"_s}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
 }
 
 #ifdef Q_OS_UNIX

@@ -5,10 +5,11 @@
 #include "cli/SkinFiles.h"
 #include "cli/TextLines.h"
 #include "platform/core/Errors.h"
+#include "platform/core/SafeFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -156,17 +157,25 @@ int runCheck(const TOptions& o, QTextStream& out, QTextStream& err, bool termina
     return anyError(reports) ? ExitFindings : ExitClean;
 }
 
+// Written as every file of ours is: a failure or a full disk leaves the old file whole.
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QString reason;
+    if (!replaceFile(path, bytes, &reason))
+        throw TError(u"cannot write "_s + path + u": "_s + reason);
+}
+
+// Made in memory first, so that a failing disk is reported with the system's reason rather
+// than the PNG writer's.
 void savePicture(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw TError(u"cannot make the PNG picture for "_s + path);
+    writeFile(path, png);
 }
 
 void saveText(const QString& text, const QString& path) {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    writeFile(path, text.toUtf8());
 }
 
 QString skinName(const QString& file) {
@@ -221,6 +230,12 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
             }
             bar.show(int(gallery.size()) + failed);
         }
+    }
+    // A gallery of nothing would only hide the one already there.
+    if (gallery.isEmpty()) {
+        writeLine(err, Program + u": no skin rendered; "_s + dir.filePath(u"index.html"_s) +
+                           u" is left as it was"_s);
+        return ExitFindings;
     }
     try {
         saveText(galleryHtml(gallery), dir.filePath(u"index.html"_s));
