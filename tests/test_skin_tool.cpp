@@ -3,10 +3,13 @@
 #include "cli/SkinCheck.h"
 #include "demo/DemoGame.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
+#include "support/NativeNames.h"
+#include "support/Permissions.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,7 +29,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -551,5 +557,110 @@ TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
         EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
             << command.toStdString() << run.out.toStdString() << run.err.toStdString();
     }
+}
+
+// A folder that cannot be read is an error, not a folder without skins, and the gallery made
+// from it before stays.
+TEST(SkinToolTest, AFolderThatCannotBeReadIsAnErrorAndKeepsTheGallery) {
+    const TGameCopy game;
+    const QString skins = game.file(u"Skins"_s);
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    writeAll(gallery + u"/index.html"_s, "the gallery made before");
+    ASSERT_TRUE(QFile::setPermissions(skins, QFile::WriteOwner | QFile::ExeOwner));
+    {
+        const TPermissionsEnforced enforced;
+        if (DIR* probe = ::opendir(QFile::encodeName(skins).constData())) {
+            ::closedir(probe);
+            QFile::setPermissions(skins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "unreadable folders are read by this process";
+        }
+        const QString error =
+            skins + u": error: cannot read the folder: "_s + qt_error_string(EACCES);
+        for (const QStringList& arguments :
+             {QStringList{u"check"_s, skins}, QStringList{u"check"_s, u"--json"_s, skins},
+              QStringList{u"render"_s, skins, u"--out"_s, gallery}}) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            const ToolRun run = runTool(arguments);
+            EXPECT_EQ(run.status, ExitFindings) << run.out.toStdString();
+            EXPECT_TRUE(run.err.startsWith(error + u'\n')) << run.err.toStdString();
+        }
+    }
+    QFile::setPermissions(skins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readAll(gallery + u"/index.html"_s), "the gallery made before");
+}
+
+namespace {
+
+// The demo game with two more skins whose names are code page 1251 bytes, as Windows
+// archives leave them: a clean one and a broken one.
+class TGameWithCp1251Names : public TGameWithBrokenSkin {
+public:
+    TGameWithCp1251Names() {
+        const QByteArray folder = QFile::encodeName(skins()) + '/';
+        EXPECT_TRUE(writeNativeFile(folder + toCp1251(u"Керамика.zvs"_s),
+                                    readAll(file(u"Skins/Keramik.zvs"_s))));
+        EXPECT_TRUE(writeNativeFile(folder + toCp1251(u"Сломанный.zvs"_s), readAll(broken())));
+    }
+    // The temporary folder cannot remove what its listing does not show.
+    ~TGameWithCp1251Names() { removeNativeTree(QFile::encodeName(path())); }
+};
+
+} // namespace
+
+TEST(SkinToolTest, SkinsNamedInCodePage1251AreCheckedAndRenderedUnderThoseNames) {
+    const TGameWithCp1251Names game;
+    const QString broken = game.skins() + u"/Сломанный.zvs"_s;
+
+    const ToolRun check = runTool({u"check"_s, game.skins()});
+    EXPECT_EQ(check.status, ExitFindings);
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << check.out.toStdString();
+    EXPECT_TRUE(lines[2].startsWith(broken + u": error: [Bitmaps] has no \"Start\""_s))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(broken + u':')) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], u"checked 5 skins: 2 errors, 2 warnings (2 skins with errors)"_s);
+
+    const ToolRun json = runTool({u"check"_s, u"--json"_s, game.skins()});
+    const QJsonArray skins = QJsonDocument::fromJson(json.out.toUtf8())[u"skins"_s].toArray();
+    ASSERT_EQ(skins.size(), 5) << json.out.toStdString();
+    EXPECT_EQ(skins[3][u"file"_s].toString(), game.skins() + u"/Керамика.zvs"_s);
+    EXPECT_EQ(skins[4][u"file"_s].toString(), broken);
+
+    const QString gallery = game.file(u"gallery"_s);
+    const ToolRun render = runTool({u"render"_s, game.skins(), u"--out"_s, gallery});
+    EXPECT_EQ(render.status, ExitFindings);
+    EXPECT_TRUE(render.err.contains(broken + u": error: "_s)) << render.err.toStdString();
+    const QImage picture = QImage::fromData(
+        readNativeFile(QFile::encodeName(gallery) + '/' + toCp1251(u"Керамика.png"_s)), "PNG");
+    EXPECT_EQ(picture.size(), QSize(800, 600));
+    const QString html = QString::fromUtf8(readAll(gallery + u"/index.html"_s));
+    EXPECT_TRUE(html.contains(u"<img src=\"%CA%E5%F0%E0%EC%E8%EA%E0.png\" alt=\"Керамика\""_s))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<h2>Керамика</h2>"_s));
+
+    // One skin, its picture beside it.
+    const ToolRun one =
+        runTool({u"render"_s, fileNameFromNative(QFile::encodeName(game.skins()) + '/' +
+                                                 toCp1251(u"Керамика.zvs"_s))});
+    EXPECT_EQ(one.status, ExitClean) << one.err.toStdString();
+    EXPECT_EQ(one.out, u"wrote "_s + game.skins() + u"/Керамика.png\n"_s);
+    EXPECT_FALSE(readNativeFile(QFile::encodeName(game.skins()) + '/' + toCp1251(u"Керамика.png"_s))
+                     .isEmpty());
+}
+
+// The shell hands the program a name's bytes as they are.
+TEST(SkinToolTest, NamesFromTheShellAreTakenAsTheirBytes) {
+    const TGameWithCp1251Names game;
+    QProcess shell;
+    shell.setWorkingDirectory(game.skins());
+    shell.start(u"/bin/sh"_s,
+                {u"-c"_s, u"exec \"$0\" check *.zvs"_s, QStringLiteral(TESSARIN_SKIN_TOOL)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    EXPECT_EQ(shell.exitCode(), ExitFindings) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(u"\nСломанный.zvs: error: "_s)) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(u"checked 5 skins: 2 errors, 2 warnings (2 skins with errors)\n"_s))
+        << out.toStdString();
 }
 #endif

@@ -1,6 +1,7 @@
 #include "cli/CheckCommand.h"
 
 #include "cli/TextLines.h"
+#include "platform/core/FileNames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,7 +89,7 @@ bool anyError(const QList<TSkinReport>& reports) {
 void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
     for (const TSkinReport& r : reports) {
         for (const TFinding& f : r.findings) {
-            QString place = r.file;
+            QString place = displayFileName(r.file);
             if (f.line > 0)
                 place += u':' + QString::number(f.line);
             writeLine(out, place + u": "_s + severityName(f.severity) + u": "_s + f.text);
@@ -117,7 +118,7 @@ void writeJson(QTextStream& out, const QList<TSkinReport>& reports) {
             });
         }
         skins.append(QJsonObject{
-            {u"file"_s, r.file},
+            {u"file"_s, displayFileName(r.file)},
             {u"errors"_s, r.count(Severity::Error)},
             {u"warnings"_s, r.count(Severity::Warning)},
             {u"findings"_s, findings},

@@ -5,6 +5,7 @@
 #include "cli/SkinFiles.h"
 #include "cli/TextLines.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/SafeFiles.h"
 
 #include <QBuffer>
@@ -105,13 +106,34 @@ TOptions parse(const QStringList& args) {
     return o;
 }
 
-QList<TSkinTarget> targetsOf(const TOptions& o) {
-    QList<TSkinTarget> targets;
+void reportError(QTextStream& err, const QString& file, const QString& text) {
+    writeLine(err, displayFileName(file) + u": error: "_s + text);
+    err.flush();
+}
+
+void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
+    reportError(err, file, exceptionMessage(e));
+}
+
+// The skins the paths name. A folder that cannot be read is reported at once, and the run
+// then fails whatever its skins give: it did not see them all.
+struct TTargets {
+    QList<TSkinTarget> skins;
+    bool complete = true;
+};
+
+TTargets targetsOf(const TOptions& o, QTextStream& err) {
+    TTargets targets;
     for (const QString& path : o.paths) {
+        QString unreadable;
         try {
-            targets += skinTargets(path, o.game);
+            targets.skins += skinTargets(path, o.game, &unreadable);
         } catch (const TError& e) {
             throw TUsageError{e.message()};
+        }
+        if (!unreadable.isEmpty()) {
+            reportError(err, path, u"cannot read the folder: "_s + unreadable);
+            targets.complete = false;
         }
     }
     return targets;
@@ -144,24 +166,24 @@ private:
 };
 
 int runCheck(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
-    const QList<TSkinTarget> targets = targetsOf(o);
+    const TTargets targets = targetsOf(o, err);
     QList<TSkinReport> reports;
     {
-        TProgressBar bar(err, int(targets.size()), terminal);
-        reports = checkSkins(targets, [&bar](int done) { bar.show(done); });
+        TProgressBar bar(err, int(targets.skins.size()), terminal);
+        reports = checkSkins(targets.skins, [&bar](int done) { bar.show(done); });
     }
     if (o.json)
         writeJson(out, reports);
     else
         writeText(out, reports);
-    return anyError(reports) ? ExitFindings : ExitClean;
+    return anyError(reports) || !targets.complete ? ExitFindings : ExitClean;
 }
 
 // Written as every file of ours is: a failure or a full disk leaves the old file whole.
 void writeFile(const QString& path, const QByteArray& bytes) {
     QString reason;
     if (!replaceFile(path, bytes, &reason))
-        throw TError(u"cannot write "_s + path + u": "_s + reason);
+        throw TError(u"cannot write "_s + displayFileName(path) + u": "_s + reason);
 }
 
 // Made in memory first, so that a failing disk is reported with the system's reason rather
@@ -170,7 +192,7 @@ void savePicture(const QImage& image, const QString& path) {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        throw TError(u"cannot make the PNG picture for "_s + path);
+        throw TError(u"cannot make the PNG picture for "_s + displayFileName(path));
     writeFile(path, png);
 }
 
@@ -182,17 +204,12 @@ QString skinName(const QString& file) {
     return QFileInfo(file).completeBaseName();
 }
 
-void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
-    writeLine(err, file + u": error: "_s + exceptionMessage(e));
-    err.flush();
-}
-
 int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
-    const TSkinTarget target = targetsOf(o).value(0);
+    const TSkinTarget target = targetsOf(o, err).skins.value(0);
     QString png = o.out;
     if (png.isEmpty())
         png = QFileInfo(target.file).absoluteDir().filePath(skinName(target.file) + u".png"_s);
-    else if (QFileInfo(png).isDir())
+    else if (fileStatus(png).folder)
         png = QDir(png).filePath(skinName(target.file) + u".png"_s);
     try {
         savePicture(renderSkin(target, o.scale).image, png);
@@ -200,7 +217,7 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
         reportFailure(err, target.file, e);
         return ExitFindings;
     }
-    writeLine(out, u"wrote "_s + png);
+    writeLine(out, u"wrote "_s + displayFileName(png));
     out.flush();
     return ExitClean;
 }
@@ -208,7 +225,7 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
 int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
     if (o.out.isEmpty())
         throw TUsageError{u"render of a folder needs --out DIR"_s};
-    const QList<TSkinTarget> targets = targetsOf(o);
+    const TTargets targets = targetsOf(o, err);
     const QDir dir(o.out);
     if (!dir.mkpath(u"."_s)) {
         writeLine(err, Program + u": cannot create the folder "_s + o.out);
@@ -217,12 +234,13 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
     QList<TGalleryEntry> gallery;
     int failed = 0;
     {
-        TProgressBar bar(err, int(targets.size()), terminal);
-        for (const TSkinTarget& t : targets) {
+        TProgressBar bar(err, int(targets.skins.size()), terminal);
+        for (const TSkinTarget& t : targets.skins) {
             const QString name = skinName(t.file);
+            const QString picture = name + u".png"_s;
             try {
-                TGalleryEntry entry{name, name + u".png"_s, renderSkin(t, o.scale)};
-                savePicture(entry.skin.image, dir.filePath(entry.picture));
+                TGalleryEntry entry{displayFileName(name), picture, renderSkin(t, o.scale)};
+                savePicture(entry.skin.image, dir.filePath(picture));
                 gallery.append(entry);
             } catch (const std::exception& e) {
                 reportFailure(err, t.file, e);
@@ -243,10 +261,11 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
         reportFailure(err, dir.filePath(u"index.html"_s), e);
         return ExitFindings;
     }
-    writeLine(out, u"rendered %1 of %2 skins into "_s.arg(gallery.size()).arg(targets.size()) +
-                       dir.path());
+    writeLine(out,
+              u"rendered %1 of %2 skins into "_s.arg(gallery.size()).arg(targets.skins.size()) +
+                  displayFileName(dir.path()));
     out.flush();
-    return failed > 0 ? ExitFindings : ExitClean;
+    return failed > 0 || !targets.complete ? ExitFindings : ExitClean;
 }
 
 } // namespace

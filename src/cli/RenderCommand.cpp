@@ -1,6 +1,7 @@
 #include "cli/RenderCommand.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
 
@@ -14,10 +15,10 @@ using namespace Qt::StringLiterals;
 
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
     // The loader refuses these too, in the editor's words; the tool says what is wrong.
-    const QFileInfo info(skin.file);
-    if (!info.isFile())
+    const TFileStatus info = fileStatus(skin.file);
+    if (!info.file)
         throw TError(u"cannot read the skin file: not a regular file"_s);
-    if (!info.isReadable())
+    if (!info.readable)
         throw TError(u"cannot read the skin file: permission denied"_s);
 
     TMainForm form(nullptr, false);
@@ -50,7 +51,9 @@ QString escaped(const QString& text) {
 }
 
 QString entryHtml(const TGalleryEntry& e) {
-    const QString picture = escaped(QString::fromUtf8(QUrl::toPercentEncoding(e.picture)));
+    // The file's own bytes, so that a name that is not UTF-8 still leads to it.
+    const QString picture =
+        escaped(QString::fromLatin1(nativeFileName(e.picture).toPercentEncoding()));
     QString html = u"<figure>\n<a href=\"%1\"><img src=\"%1\" alt=\"%2\" width=\"%3\" "
                    u"height=\"%4\"></a>\n<figcaption>\n<h2>%2</h2>\n"_s.arg(
                        picture, escaped(e.name), QString::number(e.skin.image.width()),

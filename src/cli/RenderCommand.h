@@ -18,7 +18,7 @@ struct TRenderedSkin {
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale);
 
 struct TGalleryEntry {
-    QString name;    // the skin's name
+    QString name;    // the skin's name, to show
     QString picture; // the PNG's file name, beside index.html
     TRenderedSkin skin;
 };

@@ -5,6 +5,7 @@
 
 #include "cli/KnownKeys.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/Fonts.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
@@ -13,7 +14,6 @@
 #include "skin/core/SkinKeys.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -109,15 +109,15 @@ private:
 
     // A pipe or a device would never end; no skin is anywhere near the size limit.
     std::optional<QByteArray> readSkinFile() {
-        const QFileInfo info(m_report.file);
-        QFile file(m_report.file);
+        const TFileStatus info = fileStatus(m_report.file);
+        QFile file;
         QString problem;
-        if (!info.isFile())
+        if (!info.file)
             problem = u"not a regular file"_s;
-        else if (info.size() > MaxIniFileBytes)
-            problem = u"%1 bytes, far more than any skin file"_s.arg(info.size());
-        else if (!file.open(QIODevice::ReadOnly))
-            problem = file.errorString();
+        else if (info.size > MaxIniFileBytes)
+            problem = u"%1 bytes, far more than any skin file"_s.arg(info.size);
+        else
+            openForReading(file, m_report.file, &problem);
         if (!problem.isEmpty()) {
             add(Severity::Error, 0, {}, {}, u"cannot read the skin file: "_s + problem);
             return std::nullopt;

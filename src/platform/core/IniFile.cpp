@@ -2,6 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
@@ -191,7 +192,7 @@ QString oneLine(QString text) {
 std::optional<QByteArray> readBytes(const QString& path) {
 #ifdef Q_OS_UNIX
     // Not blocking: opening a pipe would wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};

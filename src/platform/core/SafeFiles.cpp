@@ -1,5 +1,7 @@
 #include "platform/core/SafeFiles.h"
 
+#include "platform/core/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,10 +29,6 @@ QString systemReason(int error) {
 
 #ifdef Q_OS_UNIX
 
-QByteArray nativeName(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 // 0, or why the bytes could not all be written.
 int writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -54,14 +52,14 @@ int writeAll(int fd, const QByteArray& bytes) {
 // the permissions and owner of `modelFile` when that exists. On a failure it is removed.
 bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
                   QString* reason) {
-    *fd = ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *fd = ::open(nativeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (*fd < 0) {
         *reason = systemReason(errno);
         return false;
     }
     int error = writeAll(*fd, bytes);
     struct stat model {};
-    if (!error && ::stat(nativeName(modelFile).constData(), &model) == 0 &&
+    if (!error && ::stat(nativeFileName(modelFile).constData(), &model) == 0 &&
         S_ISREG(model.st_mode)) {
         if ((model.st_uid != ::geteuid() || model.st_gid != ::getegid()) &&
             ::fchown(*fd, model.st_uid, model.st_gid) != 0) {
@@ -74,7 +72,7 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& m
         *reason = systemReason(error);
         ::close(*fd);
         *fd = -1;
-        ::unlink(nativeName(path).constData());
+        ::unlink(nativeFileName(path).constData());
     }
     return !error;
 }
@@ -87,7 +85,7 @@ bool syncNewFile(const QString& path, int* fd, QString* reason) {
     *fd = -1;
     if (error) {
         *reason = systemReason(error);
-        ::unlink(nativeName(path).constData());
+        ::unlink(nativeFileName(path).constData());
     }
     return !error;
 }
@@ -99,14 +97,14 @@ void closeNewFile(int* fd) {
 }
 
 bool renameFile(const QString& from, const QString& to, QString* reason) {
-    if (::rename(nativeName(from).constData(), nativeName(to).constData()) == 0)
+    if (::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0)
         return true;
     *reason = systemReason(errno);
     return false;
 }
 
 void syncFolder(const QString& folder) {
-    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
