@@ -559,6 +559,72 @@ TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
     }
 }
 
+// A picture goes only into a .png file, and never over a file the run reads, however it is
+// linked to it.
+TEST(SkinToolTest, RenderRefusesToWriteOverItsSkinsOrIntoANonPng) {
+    const TGameCopy game;
+    const QString keramik = game.file(u"Skins/Keramik.zvs"_s);
+    const QString asPng = game.file(u"Skins/Copy.png"_s); // a skin file under a picture's name
+    ASSERT_TRUE(QFile::copy(keramik, asPng));
+    ASSERT_TRUE(QFile::link(keramik, game.file(u"link.png"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(keramik).constData(),
+                     QFile::encodeName(game.file(u"hard.png"_s)).constData()),
+              0);
+    const QByteArray skin = readAll(keramik);
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"the skin file itself", {u"render"_s, keramik, u"--out"_s, keramik}, u"not a .png"_s},
+        {"a link to the skin file",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"link.png"_s)},
+         u"would overwrite the skin file"_s},
+        {"a hard link to the skin file",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"hard.png"_s)},
+         u"would overwrite the skin file"_s},
+        {"a skin whose picture beside it would be itself",
+         {u"render"_s, asPng},
+         u"would overwrite the skin file"_s},
+        {"another kind of picture",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"out.jpg"_s)},
+         u"not a .png"_s},
+        {"no extension", {u"render"_s, keramik, u"--out"_s, game.file(u"out"_s)}, u"not a .png"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, ExitUsage) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(readAll(keramik), skin);
+        EXPECT_EQ(readAll(asPng), skin);
+        EXPECT_TRUE(QFileInfo(game.file(u"link.png"_s)).isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(game.file(u"out.jpg"_s)));
+    EXPECT_FALSE(QFileInfo::exists(game.file(u"out"_s)));
+
+    // The extension in any letter case.
+    ASSERT_EQ(runTool({u"render"_s, keramik, u"--out"_s, game.file(u"Out.PNG"_s)}).status,
+              ExitClean);
+    EXPECT_EQ(QImage(game.file(u"Out.PNG"_s), "PNG").size(), QSize(800, 600));
+
+    // In a folder, a picture or gallery linked to a skin is left alone, and the rest is made.
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    ASSERT_TRUE(QFile::link(keramik, gallery + u"/Keramik.png"_s));
+    ASSERT_TRUE(QFile::link(game.file(u"Skins/Sumerki.zvs"_s), gallery + u"/index.html"_s));
+    const QByteArray sumerki = readAll(game.file(u"Skins/Sumerki.zvs"_s));
+    const ToolRun folder = runTool({u"render"_s, game.file(u"Skins"_s), u"--out"_s, gallery});
+    EXPECT_EQ(folder.status, ExitFindings);
+    EXPECT_TRUE(folder.err.contains(u"Keramik.png would overwrite the skin file"_s))
+        << folder.err.toStdString();
+    EXPECT_TRUE(folder.err.contains(u"index.html would overwrite the skin file"_s))
+        << folder.err.toStdString();
+    EXPECT_EQ(readAll(keramik), skin);
+    EXPECT_EQ(readAll(game.file(u"Skins/Sumerki.zvs"_s)), sumerki);
+    EXPECT_EQ(QImage(gallery + u"/Sumerki.png"_s, "PNG").size(), QSize(800, 600));
+}
+
 // A folder that cannot be read is an error, not a folder without skins, and the gallery made
 // from it before stays.
 TEST(SkinToolTest, AFolderThatCannotBeReadIsAnErrorAndKeepsTheGallery) {

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -200,6 +201,26 @@ void saveText(const QString& text, const QString& path) {
     writeFile(path, text.toUtf8());
 }
 
+// The skin files a run reads, by identity: an output is compared with them however either
+// is linked.
+using TInputs = QHash<QByteArray, QString>;
+
+TInputs inputsOf(const QList<TSkinTarget>& targets) {
+    TInputs inputs;
+    for (const TSkinTarget& t : targets)
+        inputs.insert(fileIdentity(t.file), t.file);
+    inputs.remove(QByteArray());
+    return inputs;
+}
+
+// Why `output` may not be written, or nothing.
+std::optional<QString> refusedOutput(const QString& output, const TInputs& inputs) {
+    const auto input = inputs.constFind(fileIdentity(output));
+    if (input == inputs.constEnd())
+        return std::nullopt;
+    return displayFileName(output) + u" would overwrite the skin file "_s + displayFileName(*input);
+}
+
 QString skinName(const QString& file) {
     return QFileInfo(file).completeBaseName();
 }
@@ -211,6 +232,11 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
         png = QFileInfo(target.file).absoluteDir().filePath(skinName(target.file) + u".png"_s);
     else if (fileStatus(png).folder)
         png = QDir(png).filePath(skinName(target.file) + u".png"_s);
+    if (!png.endsWith(u".png"_s, Qt::CaseInsensitive))
+        throw TUsageError{displayFileName(png) +
+                          u" is not a .png file; --out takes a PNG file or a folder"_s};
+    if (const auto refused = refusedOutput(png, inputsOf({target})))
+        throw TUsageError{*refused + u"; name the picture with --out"_s};
     try {
         savePicture(renderSkin(target, o.scale).image, png);
     } catch (const std::exception& e) {
@@ -231,6 +257,7 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
         writeLine(err, Program + u": cannot create the folder "_s + o.out);
         return ExitFindings;
     }
+    const TInputs inputs = inputsOf(targets.skins);
     QList<TGalleryEntry> gallery;
     int failed = 0;
     {
@@ -239,6 +266,8 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
             const QString name = skinName(t.file);
             const QString picture = name + u".png"_s;
             try {
+                if (const auto refused = refusedOutput(dir.filePath(picture), inputs))
+                    throw TError(*refused);
                 TGalleryEntry entry{displayFileName(name), picture, renderSkin(t, o.scale)};
                 savePicture(entry.skin.image, dir.filePath(picture));
                 gallery.append(entry);
@@ -256,6 +285,8 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
         return ExitFindings;
     }
     try {
+        if (const auto refused = refusedOutput(dir.filePath(u"index.html"_s), inputs))
+            throw TError(*refused);
         saveText(galleryHtml(gallery), dir.filePath(u"index.html"_s));
     } catch (const std::exception& e) {
         reportFailure(err, dir.filePath(u"index.html"_s), e);
