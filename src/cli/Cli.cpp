@@ -268,9 +268,12 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
             try {
                 if (const auto refused = refusedOutput(dir.filePath(picture), inputs))
                     throw TError(*refused);
-                TGalleryEntry entry{displayFileName(name), picture, renderSkin(t, o.scale)};
-                savePicture(entry.skin.image, dir.filePath(picture));
-                gallery.append(entry);
+                // Each picture is written as it is made and only its size kept, so that a
+                // folder of any number of skins takes no more memory than one.
+                const TRenderedSkin skin = renderSkin(t, o.scale);
+                savePicture(skin.image, dir.filePath(picture));
+                gallery.append({displayFileName(name), picture, skin.image.size(), skin.author,
+                                skin.mail, skin.comment});
             } catch (const std::exception& e) {
                 reportFailure(err, t.file, e);
                 ++failed;
