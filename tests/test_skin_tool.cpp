@@ -705,14 +705,23 @@ TEST(SkinToolTest, SkinsNamedInCodePage1251AreCheckedAndRenderedUnderThoseNames)
         << html.toStdString();
     EXPECT_TRUE(html.contains(u"<h2>Керамика</h2>"_s));
 
-    // One skin, its picture beside it.
-    const ToolRun one =
-        runTool({u"render"_s, fileNameFromNative(QFile::encodeName(game.skins()) + '/' +
-                                                 toCp1251(u"Керамика.zvs"_s))});
-    EXPECT_EQ(one.status, ExitClean) << one.err.toStdString();
-    EXPECT_EQ(one.out, u"wrote "_s + game.skins() + u"/Керамика.png\n"_s);
-    EXPECT_FALSE(readNativeFile(QFile::encodeName(game.skins()) + '/' + toCp1251(u"Керамика.png"_s))
-                     .isEmpty());
+    // One skin, its picture beside it; a read-only picture there is kept as it is.
+    const QByteArray beside = QFile::encodeName(game.skins()) + '/' + toCp1251(u"Керамика.png"_s);
+    ASSERT_TRUE(writeNativeFile(beside, "old"));
+    ASSERT_EQ(::chmod(beside.constData(), 0444), 0);
+    const QStringList one{u"render"_s, fileNameFromNative(QFile::encodeName(game.skins()) + '/' +
+                                                          toCp1251(u"Керамика.zvs"_s))};
+    const ToolRun refused = runTool(one);
+    EXPECT_EQ(refused.status, ExitFindings);
+    EXPECT_TRUE(refused.err.contains(u"cannot write "_s + game.skins() + u"/Керамика.png: "_s +
+                                     qt_error_string(EACCES)))
+        << refused.err.toStdString();
+    EXPECT_EQ(readNativeFile(beside), "old");
+    ASSERT_EQ(::chmod(beside.constData(), 0644), 0);
+    const ToolRun written = runTool(one);
+    EXPECT_EQ(written.status, ExitClean) << written.err.toStdString();
+    EXPECT_EQ(written.out, u"wrote "_s + game.skins() + u"/Керамика.png\n"_s);
+    EXPECT_EQ(QImage::fromData(readNativeFile(beside), "PNG").size(), QSize(800, 600));
 }
 
 // The shell hands the program a name's bytes as they are.

@@ -145,8 +145,12 @@ TFileStatus fileStatus(const QString& path) {
     struct stat info {};
     if (::stat(nativeFileName(path).constData(), &info) != 0)
         return {};
-    const bool readable = ::access(nativeFileName(path).constData(), R_OK) == 0;
-    return {true, S_ISREG(info.st_mode), S_ISDIR(info.st_mode), readable, qint64(info.st_size)};
+    return {.exists = true,
+            .file = S_ISREG(info.st_mode),
+            .folder = S_ISDIR(info.st_mode),
+            .readable = ::access(nativeFileName(path).constData(), R_OK) == 0,
+            .ownerWritable = (info.st_mode & S_IWUSR) != 0,
+            .size = qint64(info.st_size)};
 }
 
 QByteArray fileIdentity(const QString& path) {
@@ -187,7 +191,12 @@ std::optional<QStringList> folderEntryNames(const QString& folder, QString* reas
 
 TFileStatus fileStatus(const QString& path) {
     const QFileInfo info(path);
-    return {info.exists(), info.isFile(), info.isDir(), info.isReadable(), info.size()};
+    return {.exists = info.exists(),
+            .file = info.isFile(),
+            .folder = info.isDir(),
+            .readable = info.isReadable(),
+            .ownerWritable = info.permission(QFileDevice::WriteOwner),
+            .size = info.size()};
 }
 
 QByteArray fileIdentity(const QString& path) {

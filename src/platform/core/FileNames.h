@@ -29,7 +29,8 @@ struct TFileStatus {
     bool exists = false;
     bool file = false; // a regular file
     bool folder = false;
-    bool readable = false; // as the system's access check answers
+    bool readable = false;      // as the system's access check answers
+    bool ownerWritable = false; // the owner's write bit
     qint64 size = 0;
 };
 TFileStatus fileStatus(const QString& path);

@@ -157,8 +157,8 @@ QString folderOf(const QString& path) {
 } // namespace
 
 bool isReadOnlyFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.permission(QFileDevice::WriteOwner);
+    const TFileStatus status = fileStatus(path);
+    return status.file && !status.ownerWritable;
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) {
