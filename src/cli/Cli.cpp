@@ -30,12 +30,13 @@ Checks and pictures skins of the game Zelvora 4.
 check   Reports what would make the game or the editor fail on each skin (errors) and
         what probably looks other than its author meant (warnings), one line per finding
         as FILE:LINE: error|warning: TEXT, then a summary. A PATH is a skin file (.zvs)
-        or a folder of them. Exit status 0 when no skin has an error, 1 when any has,
-        2 for bad usage.
+        or a folder of them. Exit status 0 when no skin has an error, 1 when any has
+        or a folder cannot be read, 2 for bad usage.
           --json      the same as one JSON document
 render  Saves the editor's picture of a skin as PNG (default: beside the skin, named
-        after it). For a folder, one PNG per skin and an index.html gallery go into
-        --out DIR; a skin that fails to load is reported and left out.
+        after it), never over a skin file. For a folder, one PNG per skin and an
+        index.html gallery go into --out DIR; a skin that fails to load is reported and
+        left out.
           --out PATH  the PNG file, or the folder for a folder of skins
           --scale F   scale the 800 x 600 picture by F (0.1 to 4)
 
