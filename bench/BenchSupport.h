@@ -3,7 +3,9 @@
 #include "RatioReporter.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QtGlobal>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,6 +28,30 @@ inline void keepPictureBuffersMapped() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 #endif
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS"); -1 where there is none.
+inline long statusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// How far the resident memory rises above where it was while `work` runs; -1 when the
+// system cannot tell.
+inline long peakKb(const std::function<void()>& work) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const long before = statusKb("VmRSS");
+    work();
+    return statusKb("VmHWM") - before;
 }
 
 // How a program's cases are timed and compared with their baselines.

@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -53,34 +52,10 @@ void BM_PictureFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// How far the resident memory rises above where it was while `open` runs; -1 when the
-// system cannot tell.
-long peakKb(const std::function<QImage()>& open) {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    const long before = statusKb("VmRSS");
-    const QImage image = open();
-    return statusKb("VmHWM") - before;
-}
-
 void printPeakRatios() {
     for (int kind = 0; kind < 2; ++kind) {
-        const long qt = peakKb([kind] { return openWithQt(kind); });
-        const long ours = peakKb([kind] { return openAsPicture(kind); });
+        const long qt = peakKb([kind] { benchmark::DoNotOptimize(openWithQt(kind)); });
+        const long ours = peakKb([kind] { benchmark::DoNotOptimize(openAsPicture(kind)); });
         if (qt > 0 && ours >= 0)
             std::printf("peak memory %s: picture %ld KB / Qt's reader %ld KB = %.3f\n",
                         Formats[kind], ours, qt, double(ours) / double(qt));

@@ -1,7 +1,9 @@
 // Checking a folder of 1,000 skins, beside a baseline that only decodes the pictures those
-// skins name, on the same number of threads.
+// skins name, on the same number of threads. After the table, the peak memory of rendering a
+// folder of skins is printed as a ratio to that of rendering one skin.
 #include "BenchSupport.h"
 #include "cli/CheckCommand.h"
+#include "cli/Cli.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/core/IniFile.h"
@@ -11,9 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -94,18 +101,64 @@ void BM_CheckSkins(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckSkins)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// Rendering a folder at the largest scale (30 MB a picture): each picture goes to its file as
+// it is made, so the memory a folder takes must not follow the number of its skins.
+constexpr int RenderedSkins = 40;
+
+// A demo game whose Skins folder holds `count` copies of one skin.
+void writeGameWithSkins(const QString& folder, int count) {
+    demo::writeGameFolder(folder);
+    const QString skins = folder + u"/Skins/"_s;
+    QFile::remove(skins + u"Sumerki.zvs"_s);
+    for (int i = 1; i < count; ++i)
+        QFile::copy(skins + u"Keramik.zvs"_s, skins + u"Copy%1.zvs"_s.arg(i));
+}
+
+long renderPeakKb(const QString& game) {
+    const QTemporaryDir out;
+    return peakKb([&] {
+        QString text;
+        QTextStream stream(&text);
+        runSkinTool({u"render"_s, game + u"/Skins"_s, u"--out"_s, out.path(), u"--scale"_s, u"4"_s},
+                    stream, stream);
+    });
+}
+
+struct RenderPeaks {
+    long one = -1;
+    long many = -1;
+};
+
+RenderPeaks measureRenderPeaks() {
+#ifdef __GLIBC__
+    // Every large buffer is mapped and returned at once, so both renders start alike.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+    const QTemporaryDir one;
+    const QTemporaryDir many;
+    writeGameWithSkins(one.path(), 1);
+    writeGameWithSkins(many.path(), RenderedSkins);
+    renderPeakKb(one.path()); // what the first window sets up once does not count
+    return {renderPeakKb(one.path()), renderPeakKb(many.path())};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    keepPictureBuffersMapped();
     useOffscreenByDefault();
     TApplication app(argc, argv);
+    const RenderPeaks peaks = measureRenderPeaks();
+    keepPictureBuffersMapped();
     QTemporaryDir dir;
     gameDir = &dir;
     demo::writeGameFolder(dir.path());
     makeSkins();
     for (const TSkinTarget& t : targets)
         pictures.push_back(picturesOf(t.file));
-    return runWithRatios(argc, argv, {{"BM_CheckSkins", "BM_DecodeSkinPictures"}},
-                         {.realTime = true});
+    const int status =
+        runWithRatios(argc, argv, {{"BM_CheckSkins", "BM_DecodeSkinPictures"}}, {.realTime = true});
+    if (peaks.one > 0 && peaks.many >= 0)
+        std::printf("peak memory render --scale 4: %d skins %ld KB / 1 skin %ld KB = %.3f\n",
+                    RenderedSkins, peaks.many, peaks.one, double(peaks.many) / double(peaks.one));
+    return status;
 }

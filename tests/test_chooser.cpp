@@ -4,6 +4,7 @@
 #include "platform/core/CodePage.h"
 #include "shell/Main.h"
 #include "support/GameFolder.h"
+#include "support/NativeNames.h"
 #include "support/ScriptedModal.h"
 #include "support/UnreadableFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -357,6 +359,27 @@ TEST_F(ChooserOnDemoGame, ASkinFileLeadingOutIsNotRead) {
     EXPECT_TRUE(modal->calls()[0].text.startsWith(QStringLiteral("Cannot open file")))
         << modal->calls()[0].text.toStdString();
 }
+
+#ifdef Q_OS_UNIX
+// Windows archives leave skin names in code page 1251 bytes, which are not UTF-8: such a skin
+// is listed under the name its author gave it and opens.
+TEST_F(ChooserOnDemoGame, ASkinNamedInCodePage1251IsListedAndOpens) {
+    QFile keramik(game.file(QStringLiteral("Skins/Keramik.zvs")));
+    ASSERT_TRUE(keramik.open(QIODevice::ReadOnly));
+    const QByteArray zima = QFile::encodeName(game.file(QStringLiteral("Skins/"))) +
+                            toCp1251(QStringLiteral("Зима.zvs"));
+    // The temporary folder cannot remove what its listing does not show.
+    const auto remove = qScopeGuard([&zima] { removeNativeTree(zima); });
+    ASSERT_TRUE(writeNativeFile(zima, keramik.readAll().replace("keramik@", "zima@")));
+    chooser.close();
+    chooser.show();
+    ASSERT_EQ(entries(chooser.ListBox1), (QStringList{u"Keramik"_s, u"Sumerki"_s, u"Зима"_s}));
+    chooser.ListBox1->setCurrentRow(2);
+    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+    EXPECT_TRUE(modal->calls().empty());
+    EXPECT_EQ(form.SkinMail, QStringLiteral("zima@example.org"));
+}
+#endif
 
 TEST(ChooserAfterSave, ReopeningListsTheSkinJustSaved) {
     TScriptedModalGuard modal;

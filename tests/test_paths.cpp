@@ -1,5 +1,7 @@
 #include "platform/core/Paths.h"
 
+#include "platform/core/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,4 +95,33 @@ TEST(PathClimbsOut, OnlyPathsLeavingTheirFolder) {
     };
     for (const auto& [path, climbs] : cases)
         EXPECT_EQ(pathClimbsOut(path), climbs) << path.toStdString();
+}
+
+// Any bytes a name may hold come back from their string unchanged; only names that are not
+// UTF-8 carry escapes, and they show as code page 1251.
+TEST(NativeFileNames, SurviveTheRoundTripAndShowAsTheirAuthorsWroteThem) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"ASCII", "Keramik.zvs", u"Keramik.zvs"_s},
+        {"UTF-8", "Зима.zvs", u"Зима.zvs"_s},
+        {"UTF-8 beyond the basic plane", "\xF0\x9F\x98\x80.zvs", u"\U0001F600.zvs"_s},
+        {"code page 1251", "\xC7\xE8\xEC\xE0.zvs", u"Зима.zvs"_s},
+        {"code page 1251 in one component", "Skins/\xC7\xE8\xEC\xE0/\xD0\xB0.bmp",
+         u"Skins/Зима/а.bmp"_s},
+        {"a sequence cut short", "a\xD0", u"aР"_s},
+        {"a sequence cut short before a valid one", "\xE2\x82\xD0\xB0", u"в‚Р°"_s},
+        {"an overlong form", "\xC0\xAF", u"АЇ"_s},
+        {"a surrogate's form", "\xED\xA0\x80", u"н\u00A0Ђ"_s},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"фђЂЂ"_s},
+        {"a byte no UTF-8 has", "\xFF", u"я"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = fileNameFromNative(c.bytes);
+        EXPECT_EQ(nativeFileName(name), c.bytes);
+        EXPECT_EQ(displayFileName(name), c.shown);
+    }
 }

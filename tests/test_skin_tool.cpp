@@ -3,9 +3,12 @@
 #include "cli/SkinCheck.h"
 #include "demo/DemoGame.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
+#include "support/NativeNames.h"
 #include "support/Permissions.h"
 #include "support/QtPrinters.h"
 
@@ -17,15 +20,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -199,6 +207,22 @@ const std::vector<BrokenCase> BrokenCases = {
     {"caption outside the screen",
      [](const TBrokenSkin& s) { s.set(Position, u"DateTop"_s, u"-4"_s); }, Severity::Warning,
      u"DateTop"_s, u"\"Date\" at 518, -4 lies outside"_s, "DateTop="},
+    // Edges of places near the integer limits must not wrap round.
+    {"caption at the largest integer",
+     [](const TBrokenSkin& s) { s.set(Position, u"DateLeft"_s, u"$7FFFFFFF"_s); },
+     Severity::Warning, u"DateLeft"_s, u"\"Date\" at 2147483647, "_s, "DateLeft="},
+    {"caption at the smallest integer",
+     [](const TBrokenSkin& s) { s.set(Position, u"DateTop"_s, u"-2147483648"_s); },
+     Severity::Warning, u"DateTop"_s, u"\"Date\" at 518, -2147483648 lies outside"_s, "DateTop="},
+    {"button whose right edge passes the largest integer",
+     [](const TBrokenSkin& s) { s.set(Position, u"HomeLeft"_s, u"2147483640"_s); },
+     Severity::Warning, u"HomeLeft"_s, u"\"Home\" at 2147483640, "_s, "HomeLeft="},
+    {"button at the smallest integer",
+     [](const TBrokenSkin& s) { s.set(Position, u"HomeLeft"_s, u"-2147483648"_s); },
+     Severity::Warning, u"HomeLeft"_s, u"\"Home\" at -2147483648, "_s, "HomeLeft="},
+    {"taskbar whose bottom edge passes the largest integer",
+     [](const TBrokenSkin& s) { s.set(Position, u"TaskbarTop"_s, u"2147483600"_s); },
+     Severity::Warning, u"TaskbarTop"_s, u", 2147483600 ("_s, "TaskbarTop="},
     {"font not installed",
      [](const TBrokenSkin& s) { s.set(Style, u"TextFont"_s, u"Tessarin No Such Face"_s); },
      Severity::Warning, u"TextFont"_s, u"is not installed"_s, "TextFont="},
@@ -359,6 +383,56 @@ TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
     EXPECT_TRUE(terminal.err.contains(u"] 3/3"_s)) << terminal.err.toStdString();
 }
 
+// The progress always ends at the number of skins, also when all of them finish while an
+// earlier count is being shown.
+TEST(SkinToolTest, ProgressEndsAtTheLastSkinWhenShowingItIsSlow) {
+    const TGameWithBrokenSkin game;
+    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path()});
+    QList<int> shown;
+    checkSkins(targets, [&shown](int done) {
+        shown.append(done);
+        if (shown.size() == 1)
+            QThread::msleep(500);
+    });
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), targets.size()) << shown.size();
+}
+
+// Names and texts from files reach a terminal: control characters in them must neither act
+// there nor start a line of their own.
+TEST(SkinToolTest, TextShowsControlCharactersEscaped) {
+    const TGameCopy game;
+    const QString name = u"Bad\x1b]2;owned\x07\r\nX.zvs: error: forged\x7f\u009b.zvs"_s;
+    const QString skin = game.file(u"Skins/"_s + name);
+    ASSERT_TRUE(QFile::copy(game.file(u"Skins/Keramik.zvs"_s), skin));
+    QByteArray bytes = readAll(skin);
+    bytes.replace("Start=Keramik\\Start.bmp", "Start=Keramik\\\x1b[31mStart.bmp");
+    bytes.replace("TaskbarActive=1\r\n", QByteArray("TaskbarActive=1\r\nKe\0y\x1b\\x\\=1\r\n", 29));
+    writeAll(skin, bytes);
+    const QString shownName = u"Bad\\x1b]2;owned\\x07\\r\\nX.zvs: error: forged\\x7f\\x9b.zvs"_s;
+    const QString shown = game.file(u"Skins/"_s) + shownName;
+
+    const ToolRun check = runTool({u"check"_s, skin});
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    for (int i : {0, 1})
+        EXPECT_TRUE(lines[i].startsWith(shown + u':')) << lines[i].toStdString();
+    EXPECT_TRUE(check.out.contains(u"unknown key \"Ke\\x00y\\x1b\\\\x\\\""_s))
+        << "a backslash that would start an escape is doubled: " << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(u"Keramik/\\x1b[31mStart.bmp"_s)) << check.out.toStdString();
+    EXPECT_EQ(lines[2], u"checked 1 skin: 1 error, 1 warning (1 skin with errors)"_s);
+
+    const ToolRun render = runTool({u"render"_s, skin, u"--out"_s, game.file(u"out.png"_s)});
+    EXPECT_EQ(render.status, ExitFindings);
+    EXPECT_TRUE(render.err.startsWith(shown + u": error: "_s)) << render.err.toStdString();
+    EXPECT_EQ(render.err.count(u'\n'), 1) << render.err.toStdString();
+
+    for (const QString& text : {check.out, render.out, render.err})
+        for (const QChar c : text)
+            EXPECT_TRUE(c == u'\n' || !(c < u' ' || (c >= u'\x7f' && c <= u'\x9f')))
+                << "U+" << std::hex << int(c.unicode()) << " in " << text.toStdString();
+}
+
 TEST(SkinToolTest, JsonGivesTheSameAsOneDocument) {
     const TGameWithBrokenSkin game;
     const ToolRun run = runTool({u"check"_s, u"--json"_s, game.skins()});
@@ -461,6 +535,44 @@ TEST(SkinToolTest, LinksLeadingOutAreReportedNotFollowed) {
     }
 }
 
+// A full disk keeps every picture and gallery as it was, and the message gives the system's
+// reason.
+TEST(SkinToolTest, RenderOnAFullDiskKeepsTheOldFilesAndSaysWhy) {
+    const TGameCopy game;
+    const QString png = game.file(u"Keramik.png"_s);
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    for (const QString& old : {png, gallery + u"/Keramik.png"_s, gallery + u"/index.html"_s})
+        writeAll(old, "old");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString failing;
+    } cases[] = {
+        {"one skin", {u"render"_s, game.file(u"Skins/Keramik.zvs"_s), u"--out"_s, png}, png},
+        {"a folder", {u"render"_s, game.file(u"Skins"_s), u"--out"_s, gallery}, gallery},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRun run;
+        {
+            const TFileSizeLimit fullDisk(1000);
+            if (!fullDisk.active())
+                GTEST_SKIP() << "no file size limit on this system";
+            run = runTool(c.arguments);
+        }
+        EXPECT_EQ(run.status, ExitFindings);
+        EXPECT_TRUE(run.err.contains(u"cannot write "_s + c.failing)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(qt_error_string(EFBIG))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(u"Неизвестная"_s)) << run.err.toStdString();
+    }
+    for (const QString& old : {png, gallery + u"/Keramik.png"_s, gallery + u"/index.html"_s})
+        EXPECT_EQ(readAll(old), "old") << old.toStdString();
+    for (const QString& folder : {game.path(), gallery})
+        EXPECT_EQ(QDir(folder).entryList({u"*.tmp"_s}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+}
+
 #ifdef Q_OS_UNIX
 TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
     const TGameCopy game;
@@ -472,5 +584,185 @@ TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
         EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
             << command.toStdString() << run.out.toStdString() << run.err.toStdString();
     }
+}
+
+// A picture goes only into a .png file, and never over a file the run reads, however it is
+// linked to it.
+TEST(SkinToolTest, RenderRefusesToWriteOverItsSkinsOrIntoANonPng) {
+    const TGameCopy game;
+    const QString keramik = game.file(u"Skins/Keramik.zvs"_s);
+    const QString asPng = game.file(u"Skins/Copy.png"_s); // a skin file under a picture's name
+    ASSERT_TRUE(QFile::copy(keramik, asPng));
+    ASSERT_TRUE(QFile::link(keramik, game.file(u"link.png"_s)));
+    ASSERT_EQ(::link(QFile::encodeName(keramik).constData(),
+                     QFile::encodeName(game.file(u"hard.png"_s)).constData()),
+              0);
+    const QByteArray skin = readAll(keramik);
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"the skin file itself", {u"render"_s, keramik, u"--out"_s, keramik}, u"not a .png"_s},
+        {"a link to the skin file",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"link.png"_s)},
+         u"would overwrite the skin file"_s},
+        {"a hard link to the skin file",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"hard.png"_s)},
+         u"would overwrite the skin file"_s},
+        {"a skin whose picture beside it would be itself",
+         {u"render"_s, asPng},
+         u"would overwrite the skin file"_s},
+        {"another kind of picture",
+         {u"render"_s, keramik, u"--out"_s, game.file(u"out.jpg"_s)},
+         u"not a .png"_s},
+        {"no extension", {u"render"_s, keramik, u"--out"_s, game.file(u"out"_s)}, u"not a .png"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, ExitUsage) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(readAll(keramik), skin);
+        EXPECT_EQ(readAll(asPng), skin);
+        EXPECT_TRUE(QFileInfo(game.file(u"link.png"_s)).isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(game.file(u"out.jpg"_s)));
+    EXPECT_FALSE(QFileInfo::exists(game.file(u"out"_s)));
+
+    // The extension in any letter case.
+    ASSERT_EQ(runTool({u"render"_s, keramik, u"--out"_s, game.file(u"Out.PNG"_s)}).status,
+              ExitClean);
+    EXPECT_EQ(QImage(game.file(u"Out.PNG"_s), "PNG").size(), QSize(800, 600));
+
+    // In a folder, a picture or gallery linked to a skin is left alone, and the rest is made.
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    ASSERT_TRUE(QFile::link(keramik, gallery + u"/Keramik.png"_s));
+    ASSERT_TRUE(QFile::link(game.file(u"Skins/Sumerki.zvs"_s), gallery + u"/index.html"_s));
+    const QByteArray sumerki = readAll(game.file(u"Skins/Sumerki.zvs"_s));
+    const ToolRun folder = runTool({u"render"_s, game.file(u"Skins"_s), u"--out"_s, gallery});
+    EXPECT_EQ(folder.status, ExitFindings);
+    EXPECT_TRUE(folder.err.contains(u"Keramik.png would overwrite the skin file"_s))
+        << folder.err.toStdString();
+    EXPECT_TRUE(folder.err.contains(u"index.html would overwrite the skin file"_s))
+        << folder.err.toStdString();
+    EXPECT_EQ(readAll(keramik), skin);
+    EXPECT_EQ(readAll(game.file(u"Skins/Sumerki.zvs"_s)), sumerki);
+    EXPECT_EQ(QImage(gallery + u"/Sumerki.png"_s, "PNG").size(), QSize(800, 600));
+}
+
+// A folder that cannot be read is an error, not a folder without skins, and the gallery made
+// from it before stays.
+TEST(SkinToolTest, AFolderThatCannotBeReadIsAnErrorAndKeepsTheGallery) {
+    const TGameCopy game;
+    const QString skins = game.file(u"Skins"_s);
+    const QString gallery = game.file(u"gallery"_s);
+    QDir().mkpath(gallery);
+    writeAll(gallery + u"/index.html"_s, "the gallery made before");
+    ASSERT_TRUE(QFile::setPermissions(skins, QFile::WriteOwner | QFile::ExeOwner));
+    {
+        const TPermissionsEnforced enforced;
+        if (DIR* probe = ::opendir(QFile::encodeName(skins).constData())) {
+            ::closedir(probe);
+            QFile::setPermissions(skins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "unreadable folders are read by this process";
+        }
+        const QString error =
+            skins + u": error: cannot read the folder: "_s + qt_error_string(EACCES);
+        for (const QStringList& arguments :
+             {QStringList{u"check"_s, skins}, QStringList{u"check"_s, u"--json"_s, skins},
+              QStringList{u"render"_s, skins, u"--out"_s, gallery}}) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            const ToolRun run = runTool(arguments);
+            EXPECT_EQ(run.status, ExitFindings) << run.out.toStdString();
+            EXPECT_TRUE(run.err.startsWith(error + u'\n')) << run.err.toStdString();
+        }
+    }
+    QFile::setPermissions(skins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readAll(gallery + u"/index.html"_s), "the gallery made before");
+}
+
+namespace {
+
+// The demo game with two more skins whose names are code page 1251 bytes, as Windows
+// archives leave them: a clean one and a broken one.
+class TGameWithCp1251Names : public TGameWithBrokenSkin {
+public:
+    TGameWithCp1251Names() {
+        const QByteArray folder = QFile::encodeName(skins()) + '/';
+        EXPECT_TRUE(writeNativeFile(folder + toCp1251(u"Керамика.zvs"_s),
+                                    readAll(file(u"Skins/Keramik.zvs"_s))));
+        EXPECT_TRUE(writeNativeFile(folder + toCp1251(u"Сломанный.zvs"_s), readAll(broken())));
+    }
+    // The temporary folder cannot remove what its listing does not show.
+    ~TGameWithCp1251Names() { removeNativeTree(QFile::encodeName(path())); }
+};
+
+} // namespace
+
+TEST(SkinToolTest, SkinsNamedInCodePage1251AreCheckedAndRenderedUnderThoseNames) {
+    const TGameWithCp1251Names game;
+    const QString broken = game.skins() + u"/Сломанный.zvs"_s;
+
+    const ToolRun check = runTool({u"check"_s, game.skins()});
+    EXPECT_EQ(check.status, ExitFindings);
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << check.out.toStdString();
+    EXPECT_TRUE(lines[2].startsWith(broken + u": error: [Bitmaps] has no \"Start\""_s))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(broken + u':')) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], u"checked 5 skins: 2 errors, 2 warnings (2 skins with errors)"_s);
+
+    const ToolRun json = runTool({u"check"_s, u"--json"_s, game.skins()});
+    const QJsonArray skins = QJsonDocument::fromJson(json.out.toUtf8())[u"skins"_s].toArray();
+    ASSERT_EQ(skins.size(), 5) << json.out.toStdString();
+    EXPECT_EQ(skins[3][u"file"_s].toString(), game.skins() + u"/Керамика.zvs"_s);
+    EXPECT_EQ(skins[4][u"file"_s].toString(), broken);
+
+    const QString gallery = game.file(u"gallery"_s);
+    const ToolRun render = runTool({u"render"_s, game.skins(), u"--out"_s, gallery});
+    EXPECT_EQ(render.status, ExitFindings);
+    EXPECT_TRUE(render.err.contains(broken + u": error: "_s)) << render.err.toStdString();
+    const QImage picture = QImage::fromData(
+        readNativeFile(QFile::encodeName(gallery) + '/' + toCp1251(u"Керамика.png"_s)), "PNG");
+    EXPECT_EQ(picture.size(), QSize(800, 600));
+    const QString html = QString::fromUtf8(readAll(gallery + u"/index.html"_s));
+    EXPECT_TRUE(html.contains(u"<img src=\"%CA%E5%F0%E0%EC%E8%EA%E0.png\" alt=\"Керамика\""_s))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<h2>Керамика</h2>"_s));
+
+    // One skin, its picture beside it; a read-only picture there is kept as it is.
+    const QByteArray beside = QFile::encodeName(game.skins()) + '/' + toCp1251(u"Керамика.png"_s);
+    ASSERT_TRUE(writeNativeFile(beside, "old"));
+    ASSERT_EQ(::chmod(beside.constData(), 0444), 0);
+    const QStringList one{u"render"_s, fileNameFromNative(QFile::encodeName(game.skins()) + '/' +
+                                                          toCp1251(u"Керамика.zvs"_s))};
+    const ToolRun refused = runTool(one);
+    EXPECT_EQ(refused.status, ExitFindings);
+    EXPECT_TRUE(refused.err.contains(u"cannot write "_s + game.skins() + u"/Керамика.png: "_s +
+                                     qt_error_string(EACCES)))
+        << refused.err.toStdString();
+    EXPECT_EQ(readNativeFile(beside), "old");
+    ASSERT_EQ(::chmod(beside.constData(), 0644), 0);
+    const ToolRun written = runTool(one);
+    EXPECT_EQ(written.status, ExitClean) << written.err.toStdString();
+    EXPECT_EQ(written.out, u"wrote "_s + game.skins() + u"/Керамика.png\n"_s);
+    EXPECT_EQ(QImage::fromData(readNativeFile(beside), "PNG").size(), QSize(800, 600));
+}
+
+// The shell hands the program a name's bytes as they are.
+TEST(SkinToolTest, NamesFromTheShellAreTakenAsTheirBytes) {
+    const TGameWithCp1251Names game;
+    QProcess shell;
+    shell.setWorkingDirectory(game.skins());
+    shell.start(u"/bin/sh"_s,
+                {u"-c"_s, u"exec \"$0\" check *.zvs"_s, QStringLiteral(TESSARIN_SKIN_TOOL)});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    EXPECT_EQ(shell.exitCode(), ExitFindings) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(u"\nСломанный.zvs: error: "_s)) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(u"checked 5 skins: 2 errors, 2 warnings (2 skins with errors)\n"_s))
+        << out.toStdString();
 }
 #endif

@@ -11,6 +11,7 @@
 #include "platform/core/SafeFiles.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
+#include "skin/core/SkinFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,7 +29,6 @@ const QString SkinDownloadPath = QStringLiteral("/Soft/ScreenShots/ZV4skins.htm"
 
 namespace {
 
-const QString SkinExtension = QStringLiteral(".zvs");
 constexpr int FileNameRole = Qt::UserRole;
 
 // The characters a mailto address or header value may carry as they are.
@@ -46,50 +46,6 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
     }
 };
-
-// The skin files (and folders) of `folder` whose names end in ".zvs" in any letter case,
-// as the game's own system matches "*.zvs", each with its skin name: the file name without
-// the extension. Sorted by skin name, alphabetically without regard to letter case.
-struct TSkinEntry {
-    QString name;
-    QString fileName;
-};
-
-// A name's place in a Russian reader's alphabet, which code points alone do not give: letter
-// case does not count, and "ё" goes with "е" rather than after "я" (the two then differ only
-// where nothing else does).
-QString alphabeticalKey(const QString& name) {
-    QString key = name.toCaseFolded();
-    key.replace(u'ё', u'е');
-    return key;
-}
-
-std::vector<TSkinEntry> skinEntries(const QString& folder) {
-    const QStringList files = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::vector<std::pair<QString, TSkinEntry>> sorted;
-    sorted.reserve(files.size());
-    for (const QString& file : files) {
-        // ".zvs" alone would give an entry without a name.
-        if (file.size() > SkinExtension.size() &&
-            file.endsWith(SkinExtension, Qt::CaseInsensitive)) {
-            const QString name = file.chopped(SkinExtension.size());
-            sorted.emplace_back(alphabeticalKey(name), TSkinEntry{name, file});
-        }
-    }
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        if (order != 0)
-            return order < 0;
-        const int caseless = a.second.name.compare(b.second.name, Qt::CaseInsensitive);
-        return caseless != 0 ? caseless < 0 : a.second.fileName < b.second.fileName;
-    });
-    std::vector<TSkinEntry> entries;
-    entries.reserve(sorted.size());
-    for (auto& [key, entry] : sorted)
-        entries.push_back(std::move(entry));
-    return entries;
-}
 
 } // namespace
 
@@ -203,11 +159,14 @@ void TChSkin::FormActivate() {
 
 void TChSkin::SearchExecuteExecute() {
     const QString folder = resolvePath(m_mainForm->GameDir + QStringLiteral("\\Skins"));
-    const std::vector<TSkinEntry> entries = skinEntries(folder);
+    // A folder that cannot be read lists no skins, as the game's own search finds none there.
+    QString unreadable;
+    const std::vector<TSkinFile> entries =
+        listSkinFiles(folder, &unreadable).value_or(std::vector<TSkinFile>());
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
-        for (const TSkinEntry& entry : entries) {
+        for (const TSkinFile& entry : entries) {
             auto* item = new QListWidgetItem(entry.name);
             item->setData(FileNameRole, entry.fileName);
             ListBox1->addItem(item);

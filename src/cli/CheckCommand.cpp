@@ -1,5 +1,8 @@
 #include "cli/CheckCommand.h"
 
+#include "cli/TextLines.h"
+#include "platform/core/FileNames.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,12 +37,14 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back(work);
-    for (std::unique_lock lock(mutex); done < count;) {
-        finished.wait(lock);
+    // Skins may finish while the progress is being shown; the last count must still be shown.
+    int reported = 0;
+    for (std::unique_lock lock(mutex); reported < count;) {
+        finished.wait(lock, [&] { return done > reported; });
+        reported = done;
         if (progress) {
-            const int now = done;
             lock.unlock();
-            progress(now);
+            progress(reported);
             lock.lock();
         }
     }
@@ -84,18 +89,18 @@ bool anyError(const QList<TSkinReport>& reports) {
 void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
     for (const TSkinReport& r : reports) {
         for (const TFinding& f : r.findings) {
-            out << r.file;
+            QString place = displayFileName(r.file);
             if (f.line > 0)
-                out << QChar(u':') << f.line;
-            out << u": "_s << severityName(f.severity) << u": "_s << f.text << QChar(u'\n');
+                place += u':' + QString::number(f.line);
+            writeLine(out, place + u": "_s + severityName(f.severity) + u": "_s + f.text);
         }
     }
     const Totals t = totals(reports);
-    out << u"checked "_s << counted(int(reports.size()), u"skin"_s) << u": "_s
-        << counted(t.errors, u"error"_s) << u", "_s << counted(t.warnings, u"warning"_s);
+    QString summary = u"checked "_s + counted(int(reports.size()), u"skin"_s) + u": "_s +
+                      counted(t.errors, u"error"_s) + u", "_s + counted(t.warnings, u"warning"_s);
     if (t.skinsWithErrors > 0)
-        out << u" ("_s << counted(t.skinsWithErrors, u"skin"_s) << u" with errors)"_s;
-    out << QChar(u'\n');
+        summary += u" ("_s + counted(t.skinsWithErrors, u"skin"_s) + u" with errors)"_s;
+    writeLine(out, summary);
     out.flush();
 }
 
@@ -113,7 +118,7 @@ void writeJson(QTextStream& out, const QList<TSkinReport>& reports) {
             });
         }
         skins.append(QJsonObject{
-            {u"file"_s, r.file},
+            {u"file"_s, displayFileName(r.file)},
             {u"errors"_s, r.count(Severity::Error)},
             {u"warnings"_s, r.count(Severity::Warning)},
             {u"findings"_s, findings},

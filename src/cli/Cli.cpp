@@ -3,11 +3,15 @@
 #include "cli/CheckCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SkinFiles.h"
+#include "cli/TextLines.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
+#include "platform/core/SafeFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -26,12 +30,13 @@ Checks and pictures skins of the game Zelvora 4.
 check   Reports what would make the game or the editor fail on each skin (errors) and
         what probably looks other than its author meant (warnings), one line per finding
         as FILE:LINE: error|warning: TEXT, then a summary. A PATH is a skin file (.zvs)
-        or a folder of them. Exit status 0 when no skin has an error, 1 when any has,
-        2 for bad usage.
+        or a folder of them. Exit status 0 when no skin has an error, 1 when any has
+        or a folder cannot be read, 2 for bad usage.
           --json      the same as one JSON document
 render  Saves the editor's picture of a skin as PNG (default: beside the skin, named
-        after it). For a folder, one PNG per skin and an index.html gallery go into
-        --out DIR; a skin that fails to load is reported and left out.
+        after it), never over a skin file. For a folder, one PNG per skin and an
+        index.html gallery go into --out DIR; a skin that fails to load is reported and
+        left out.
           --out PATH  the PNG file, or the folder for a folder of skins
           --scale F   scale the 800 x 600 picture by F (0.1 to 4)
 
@@ -103,13 +108,34 @@ TOptions parse(const QStringList& args) {
     return o;
 }
 
-QList<TSkinTarget> targetsOf(const TOptions& o) {
-    QList<TSkinTarget> targets;
+void reportError(QTextStream& err, const QString& file, const QString& text) {
+    writeLine(err, displayFileName(file) + u": error: "_s + text);
+    err.flush();
+}
+
+void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
+    reportError(err, file, exceptionMessage(e));
+}
+
+// The skins the paths name. A folder that cannot be read is reported at once, and the run
+// then fails whatever its skins give: it did not see them all.
+struct TTargets {
+    QList<TSkinTarget> skins;
+    bool complete = true;
+};
+
+TTargets targetsOf(const TOptions& o, QTextStream& err) {
+    TTargets targets;
     for (const QString& path : o.paths) {
+        QString unreadable;
         try {
-            targets += skinTargets(path, o.game);
+            targets.skins += skinTargets(path, o.game, &unreadable);
         } catch (const TError& e) {
             throw TUsageError{e.message()};
+        }
+        if (!unreadable.isEmpty()) {
+            reportError(err, path, u"cannot read the folder: "_s + unreadable);
+            targets.complete = false;
         }
     }
     return targets;
@@ -142,55 +168,83 @@ private:
 };
 
 int runCheck(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
-    const QList<TSkinTarget> targets = targetsOf(o);
+    const TTargets targets = targetsOf(o, err);
     QList<TSkinReport> reports;
     {
-        TProgressBar bar(err, int(targets.size()), terminal);
-        reports = checkSkins(targets, [&bar](int done) { bar.show(done); });
+        TProgressBar bar(err, int(targets.skins.size()), terminal);
+        reports = checkSkins(targets.skins, [&bar](int done) { bar.show(done); });
     }
     if (o.json)
         writeJson(out, reports);
     else
         writeText(out, reports);
-    return anyError(reports) ? ExitFindings : ExitClean;
+    return anyError(reports) || !targets.complete ? ExitFindings : ExitClean;
 }
 
+// Written as every file of ours is: a failure or a full disk leaves the old file whole.
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QString reason;
+    if (!replaceFile(path, bytes, &reason))
+        throw TError(u"cannot write "_s + displayFileName(path) + u": "_s + reason);
+}
+
+// Made in memory first, so that a failing disk is reported with the system's reason rather
+// than the PNG writer's.
 void savePicture(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw TError(u"cannot make the PNG picture for "_s + displayFileName(path));
+    writeFile(path, png);
 }
 
 void saveText(const QString& text, const QString& path) {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw TError(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+    writeFile(path, text.toUtf8());
+}
+
+// The skin files a run reads, by identity: an output is compared with them however either
+// is linked.
+using TInputs = QHash<QByteArray, QString>;
+
+TInputs inputsOf(const QList<TSkinTarget>& targets) {
+    TInputs inputs;
+    for (const TSkinTarget& t : targets)
+        inputs.insert(fileIdentity(t.file), t.file);
+    inputs.remove(QByteArray());
+    return inputs;
+}
+
+// Why `output` may not be written, or nothing.
+std::optional<QString> refusedOutput(const QString& output, const TInputs& inputs) {
+    const auto input = inputs.constFind(fileIdentity(output));
+    if (input == inputs.constEnd())
+        return std::nullopt;
+    return displayFileName(output) + u" would overwrite the skin file "_s + displayFileName(*input);
 }
 
 QString skinName(const QString& file) {
     return QFileInfo(file).completeBaseName();
 }
 
-void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
-    err << file << u": error: "_s << exceptionMessage(e) << QChar(u'\n');
-    err.flush();
-}
-
 int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
-    const TSkinTarget target = targetsOf(o).value(0);
+    const TSkinTarget target = targetsOf(o, err).skins.value(0);
     QString png = o.out;
     if (png.isEmpty())
         png = QFileInfo(target.file).absoluteDir().filePath(skinName(target.file) + u".png"_s);
-    else if (QFileInfo(png).isDir())
+    else if (fileStatus(png).folder)
         png = QDir(png).filePath(skinName(target.file) + u".png"_s);
+    if (!png.endsWith(u".png"_s, Qt::CaseInsensitive))
+        throw TUsageError{displayFileName(png) +
+                          u" is not a .png file; --out takes a PNG file or a folder"_s};
+    if (const auto refused = refusedOutput(png, inputsOf({target})))
+        throw TUsageError{*refused + u"; name the picture with --out"_s};
     try {
         savePicture(renderSkin(target, o.scale).image, png);
     } catch (const std::exception& e) {
         reportFailure(err, target.file, e);
         return ExitFindings;
     }
-    out << u"wrote "_s << png << QChar(u'\n');
+    writeLine(out, u"wrote "_s + displayFileName(png));
     out.flush();
     return ExitClean;
 }
@@ -198,22 +252,29 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
 int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool terminal) {
     if (o.out.isEmpty())
         throw TUsageError{u"render of a folder needs --out DIR"_s};
-    const QList<TSkinTarget> targets = targetsOf(o);
+    const TTargets targets = targetsOf(o, err);
     const QDir dir(o.out);
     if (!dir.mkpath(u"."_s)) {
-        err << Program << u": cannot create the folder "_s << o.out << QChar(u'\n');
+        writeLine(err, Program + u": cannot create the folder "_s + o.out);
         return ExitFindings;
     }
+    const TInputs inputs = inputsOf(targets.skins);
     QList<TGalleryEntry> gallery;
     int failed = 0;
     {
-        TProgressBar bar(err, int(targets.size()), terminal);
-        for (const TSkinTarget& t : targets) {
+        TProgressBar bar(err, int(targets.skins.size()), terminal);
+        for (const TSkinTarget& t : targets.skins) {
             const QString name = skinName(t.file);
+            const QString picture = name + u".png"_s;
             try {
-                TGalleryEntry entry{name, name + u".png"_s, renderSkin(t, o.scale)};
-                savePicture(entry.skin.image, dir.filePath(entry.picture));
-                gallery.append(entry);
+                if (const auto refused = refusedOutput(dir.filePath(picture), inputs))
+                    throw TError(*refused);
+                // Each picture is written as it is made and only its size kept, so that a
+                // folder of any number of skins takes no more memory than one.
+                const TRenderedSkin skin = renderSkin(t, o.scale);
+                savePicture(skin.image, dir.filePath(picture));
+                gallery.append({displayFileName(name), picture, skin.image.size(), skin.author,
+                                skin.mail, skin.comment});
             } catch (const std::exception& e) {
                 reportFailure(err, t.file, e);
                 ++failed;
@@ -221,16 +282,25 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
             bar.show(int(gallery.size()) + failed);
         }
     }
+    // A gallery of nothing would only hide the one already there.
+    if (gallery.isEmpty()) {
+        writeLine(err, Program + u": no skin rendered; "_s + dir.filePath(u"index.html"_s) +
+                           u" is left as it was"_s);
+        return ExitFindings;
+    }
     try {
+        if (const auto refused = refusedOutput(dir.filePath(u"index.html"_s), inputs))
+            throw TError(*refused);
         saveText(galleryHtml(gallery), dir.filePath(u"index.html"_s));
     } catch (const std::exception& e) {
         reportFailure(err, dir.filePath(u"index.html"_s), e);
         return ExitFindings;
     }
-    out << u"rendered "_s << gallery.size() << u" of "_s << targets.size() << u" skins into "_s
-        << dir.path() << QChar(u'\n');
+    writeLine(out,
+              u"rendered %1 of %2 skins into "_s.arg(gallery.size()).arg(targets.skins.size()) +
+                  displayFileName(dir.path()));
     out.flush();
-    return failed > 0 ? ExitFindings : ExitClean;
+    return failed > 0 || !targets.complete ? ExitFindings : ExitClean;
 }
 
 } // namespace
@@ -254,7 +324,8 @@ int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err
             return renderFolder(o, out, err, terminal);
         return renderOne(o, out, err);
     } catch (const TUsageError& e) {
-        err << Program << u": "_s << e.text << u"\nTry '"_s << Program << u" --help'.\n"_s;
+        writeLine(err, Program + u": "_s + e.text);
+        writeLine(err, u"Try '%1 --help'."_s.arg(Program));
         err.flush();
         return ExitUsage;
     }

@@ -1,6 +1,7 @@
 #include "cli/RenderCommand.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
 #include "skin/Functions.h"
@@ -46,22 +47,24 @@ QString escaped(const QString& text) {
 }
 
 QString entryHtml(const TGalleryEntry& e) {
-    const QString picture = escaped(QString::fromUtf8(QUrl::toPercentEncoding(e.picture)));
+    // The file's own bytes, so that a name that is not UTF-8 still leads to it.
+    const QString picture =
+        escaped(QString::fromLatin1(nativeFileName(e.picture).toPercentEncoding()));
     QString html = u"<figure>\n<a href=\"%1\"><img src=\"%1\" alt=\"%2\" width=\"%3\" "
                    u"height=\"%4\"></a>\n<figcaption>\n<h2>%2</h2>\n"_s.arg(
-                       picture, escaped(e.name), QString::number(e.skin.image.width()),
-                       QString::number(e.skin.image.height()));
-    if (!e.skin.author.isEmpty() || !e.skin.mail.isEmpty()) {
-        html += u"<p class=\"author\">"_s + escaped(e.skin.author);
-        if (!e.skin.mail.isEmpty()) {
-            const QString href = escaped(
-                u"mailto:"_s + QString::fromUtf8(QUrl::toPercentEncoding(e.skin.mail, "@")));
-            html += u" <a href=\"%1\">%2</a>"_s.arg(href, escaped(e.skin.mail));
+                       picture, escaped(e.name), QString::number(e.size.width()),
+                       QString::number(e.size.height()));
+    if (!e.author.isEmpty() || !e.mail.isEmpty()) {
+        html += u"<p class=\"author\">"_s + escaped(e.author);
+        if (!e.mail.isEmpty()) {
+            const QString href =
+                escaped(u"mailto:"_s + QString::fromUtf8(QUrl::toPercentEncoding(e.mail, "@")));
+            html += u" <a href=\"%1\">%2</a>"_s.arg(href, escaped(e.mail));
         }
         html += u"</p>\n"_s;
     }
-    if (!e.skin.comment.isEmpty())
-        html += u"<p class=\"comment\">"_s + escaped(e.skin.comment) + u"</p>\n"_s;
+    if (!e.comment.isEmpty())
+        html += u"<p class=\"comment\">"_s + escaped(e.comment) + u"</p>\n"_s;
     return html + u"</figcaption>\n</figure>\n"_s;
 }
 

@@ -18,9 +18,12 @@ struct TRenderedSkin {
 TRenderedSkin renderSkin(const TSkinTarget& skin, double scale);
 
 struct TGalleryEntry {
-    QString name;    // the skin's name
+    QString name;    // the skin's name, to show
     QString picture; // the PNG's file name, beside index.html
-    TRenderedSkin skin;
+    QSize size;      // the picture's
+    QString author;
+    QString mail;
+    QString comment;
 };
 
 // The index.html of a folder of rendered skins, every text HTML-escaped.

@@ -6,6 +6,7 @@
 #include "cli/KnownKeys.h"
 #include "cli/SkinFiles.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/Fonts.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
@@ -18,7 +19,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMap>
-#include <QRect>
 #include <QStringDecoder>
 #include <optional>
 
@@ -380,16 +380,19 @@ private:
             checkPlace(qs(c.key), {});
     }
 
-    // An element whose place (and size, where known) reaches outside the screen.
+    // An element whose place (and size, where known) reaches outside the screen. Edges are
+    // reckoned in 64 bits: a place may lie anywhere an integer reaches.
     void checkPlace(const QString& key, QSize size) {
         const QString p = skinkeys::Position;
-        const QRect place(integer(p, key + u"Left"_s), integer(p, key + u"Top"_s),
-                          std::max(size.width(), 1), std::max(size.height(), 1));
-        if (QRect(QPoint(0, 0), Screen).contains(place))
+        const qint64 left = integer(p, key + u"Left"_s);
+        const qint64 top = integer(p, key + u"Top"_s);
+        const qint64 right = left + std::max(size.width(), 1);  // past the last column
+        const qint64 bottom = top + std::max(size.height(), 1); // past the last row
+        const bool across = left < 0 || right > Screen.width();
+        if (!across && top >= 0 && bottom <= Screen.height())
             return;
-        const bool across = place.left() < 0 || place.right() >= Screen.width();
         const QString wrong = key + (across ? u"Left"_s : u"Top"_s);
-        QString text = u"%1 at %2, %3"_s.arg(quoted(key)).arg(place.left()).arg(place.top());
+        QString text = u"%1 at %2, %3"_s.arg(quoted(key)).arg(left).arg(top);
         if (size.isValid())
             text += u" (%1 x %2)"_s.arg(size.width()).arg(size.height());
         add(Severity::Warning, lineOf(p, wrong), p, wrong,

@@ -1,8 +1,10 @@
 #include "cli/SkinFiles.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SafeFiles.h"
+#include "skin/core/SkinFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,33 +19,34 @@ QString gameFolderOf(const QString& skinFile, const QString& game) {
     const QDir skins = QFileInfo(skinFile).absoluteDir();
     if (skins.dirName().compare(u"Skins"_s, Qt::CaseInsensitive) != 0)
         throw TError(u"%1 is not in a folder named Skins, so its game folder is unknown; "
-                     u"give it with --game DIR"_s.arg(skinFile));
+                     u"give it with --game DIR"_s.arg(displayFileName(skinFile)));
     return QFileInfo(skins.absolutePath()).absolutePath();
 }
 
 } // namespace
 
 bool isSkinFolder(const QString& path) {
-    return QFileInfo(path).isDir();
+    return fileStatus(path).folder;
 }
 
-QList<TSkinTarget> skinTargets(const QString& path, const QString& game) {
+QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString* unreadable) {
     if (!game.isEmpty() && !QFileInfo(game).isDir())
         throw TError(u"game folder %1 does not exist"_s.arg(game));
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw TError(u"%1 does not exist"_s.arg(path));
+    const TFileStatus status = fileStatus(path);
+    if (!status.exists)
+        throw TError(u"%1 does not exist"_s.arg(displayFileName(path)));
     QList<TSkinTarget> targets;
-    if (!info.isDir()) {
+    if (!status.folder) {
         targets.append({path, gameFolderOf(path, game)});
         return targets;
     }
-    const QDir folder(path);
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        if (!name.endsWith(u".zvs"_s, Qt::CaseInsensitive))
+    const std::optional<std::vector<TSkinFile>> files = listSkinFiles(path, unreadable);
+    if (!files)
+        return targets;
+    for (const TSkinFile& skin : *files) {
+        if (skin.folder)
             continue;
-        const QString file = QDir::cleanPath(path + u'/' + name);
+        const QString file = QDir::cleanPath(path + u'/' + skin.fileName);
         targets.append({file, gameFolderOf(file, game)});
     }
     return targets;

@@ -11,9 +11,11 @@ struct TSkinTarget {
 };
 
 // The skin files of `path`: the file itself, or a folder's "*.zvs" files (any letter case)
-// in name order. The game folder is `game` when given, otherwise the folder above the
-// skin's own folder, which must then be named Skins. Throws TError with the reason.
-QList<TSkinTarget> skinTargets(const QString& path, const QString& game);
+// in the order the skin chooser lists them. The game folder is `game` when given, otherwise
+// the folder above the skin's own folder, which must then be named Skins. Throws TError with
+// the reason when `path` or `game` cannot be used; a folder that cannot be read gives no
+// skins and the system's reason in `unreadable`.
+QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString* unreadable);
 
 // Whether `path` is a folder of skins rather than one skin file.
 bool isSkinFolder(const QString& path);

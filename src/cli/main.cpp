@@ -1,6 +1,7 @@
 // tessarin-skin: checks skins and renders them from the command line.
 #include "cli/Cli.h"
 #include "platform/Application.h"
+#include "platform/core/FileNames.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -37,5 +38,14 @@ int main(int argc, char** argv) {
 #else
     const bool terminal = false;
 #endif
-    return runSkinTool(QCoreApplication::arguments().mid(1), out, err, terminal);
+#ifdef Q_OS_UNIX
+    // The names as the shell gave them: a skin whose name is not UTF-8 (as Windows archives
+    // leave them) is still found by it.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(fileNameFromNative(argv[i]));
+#else
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+#endif
+    return runSkinTool(arguments, out, err, terminal);
 }

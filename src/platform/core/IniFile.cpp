@@ -2,6 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"

@@ -1,5 +1,6 @@
 #include "platform/core/SafeFiles.h"
 
+#include "platform/core/FileNames.h"
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,6 @@ QString systemReason(int error) {
 
 #ifdef Q_OS_UNIX
 
-QByteArray nativeName(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 // 0, or why the bytes could not all be written.
 int writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -57,14 +54,14 @@ int writeAll(int fd, const QByteArray& bytes) {
 // the permissions and owner of `modelFile` when that exists. On a failure it is removed.
 bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
                   QString* reason) {
-    *fd = ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *fd = ::open(nativeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (*fd < 0) {
         *reason = systemReason(errno);
         return false;
     }
     int error = writeAll(*fd, bytes);
     struct stat model {};
-    if (!error && ::stat(nativeName(modelFile).constData(), &model) == 0 &&
+    if (!error && ::stat(nativeFileName(modelFile).constData(), &model) == 0 &&
         S_ISREG(model.st_mode)) {
         if ((model.st_uid != ::geteuid() || model.st_gid != ::getegid()) &&
             ::fchown(*fd, model.st_uid, model.st_gid) != 0) {
@@ -77,7 +74,7 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& m
         *reason = systemReason(error);
         ::close(*fd);
         *fd = -1;
-        ::unlink(nativeName(path).constData());
+        ::unlink(nativeFileName(path).constData());
     }
     return !error;
 }
@@ -90,7 +87,7 @@ bool syncNewFile(const QString& path, int* fd, QString* reason) {
     *fd = -1;
     if (error) {
         *reason = systemReason(error);
-        ::unlink(nativeName(path).constData());
+        ::unlink(nativeFileName(path).constData());
     }
     return !error;
 }
@@ -102,14 +99,14 @@ void closeNewFile(int* fd) {
 }
 
 bool renameFile(const QString& from, const QString& to, QString* reason) {
-    if (::rename(nativeName(from).constData(), nativeName(to).constData()) == 0)
+    if (::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0)
         return true;
     *reason = systemReason(errno);
     return false;
 }
 
 void syncFolder(const QString& folder) {
-    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -181,9 +178,8 @@ TGameFolders::TGameFolders(const QString& gameDir, const QStringList& moreFolder
     QStringList folders{resolvePath(gameDir), resolvePath(gameDir + u"\\Skins"_s)};
     folders += moreFolders;
     for (const QString& folder : std::as_const(folders)) {
-        const QFileInfo info(folder);
-        if (!folder.isEmpty() && info.isDir())
-            m_roots.append(info.canonicalFilePath());
+        if (!folder.isEmpty() && fileStatus(folder).folder)
+            m_roots.append(realFilePath(folder));
     }
     currentFolders = this;
 }
@@ -214,8 +210,8 @@ bool TGameFolders::holdsRealPath(const QString& realPath) const {
 
 bool TGameFolders::holds(const QString& path) const {
     const QFileInfo info(path);
-    if (info.exists())
-        return holdsRealPath(info.canonicalFilePath());
+    if (fileStatus(path).exists)
+        return holdsRealPath(realFilePath(path));
     if (info.isSymLink())
         return false;
     const QString folder = info.absolutePath();
@@ -252,11 +248,11 @@ TReadFile openByName(const QString& path, qint64 maxBytes) {
 // The name resolved is the file opened only when both are the same file: a link changed in
 // between cannot pass off another file's place as this one's.
 bool TGameFolders::holdsOpenFile(int fd, const QString& path) const {
-    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString real = realFilePath(path);
     struct stat opened {};
     struct stat named {};
     return !real.isEmpty() && ::fstat(fd, &opened) == 0 &&
-           ::stat(nativeName(real).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           ::stat(nativeFileName(real).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino && holdsRealPath(real);
 }
 
@@ -266,7 +262,7 @@ TReadFile openReadFile(const QString& path, qint64 maxBytes) {
         return openByName(path, maxBytes);
     // Not blocking: opening a pipe would wait for a writer. No terminal becomes ours.
     const int fd =
-        ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        ::open(nativeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return refused(Refusal::CannotOpen, systemReason(errno));
     struct stat info {};
@@ -326,8 +322,8 @@ QByteArray readToEnd(TReadFile& file, qint64 maxBytes) {
 }
 
 bool isReadOnlyFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !info.permission(QFileDevice::WriteOwner);
+    const TFileStatus status = fileStatus(path);
+    return status.file && !status.ownerWritable;
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// File names as the system holds them. On Unix a name is any bytes, and Qt takes names for
+// UTF-8: a name that is not (code page 1251, as Windows tools and archives leave them) is
+// missing from its folder listings and cannot be opened through it. Such a name travels in a
+// QString with each byte that is not part of valid UTF-8 as a lone surrogate U+DC80..U+DCFF;
+// nativeFileName gives the same bytes back. Only the functions here and our own system calls
+// understand these names; Qt's file classes do not.
+QByteArray nativeFileName(const QString& path);
+QString fileNameFromNative(QByteArrayView name);
+
+// The path to show people: a component carried with bytes that are not UTF-8 is read as
+// code page 1251.
+QString displayFileName(const QString& path);
+
+// The names in `folder` ("." and ".." left out) in the system's order; nothing, with the
+// system's reason, when the folder cannot be read.
+std::optional<QStringList> folderEntryNames(const QString& folder, QString* reason);
+
+// What the system says of a path, links followed.
+struct TFileStatus {
+    bool exists = false;
+    bool file = false; // a regular file
+    bool folder = false;
+    bool readable = false;      // as the system's access check answers
+    bool ownerWritable = false; // the owner's write bit
+    qint64 size = 0;
+};
+TFileStatus fileStatus(const QString& path);
+
+// The file a path names once links are followed: equal for two paths exactly when they name
+// the same file, through symbolic or hard links too; empty when nothing is there.
+QByteArray fileIdentity(const QString& path);
+
+// The absolute path with every link resolved, in the names above; empty when nothing is there.
+QString realFilePath(const QString& path);

@@ -1,0 +1,49 @@
+#include "skin/core/SkinFolder.h"
+
+#include "platform/core/FileNames.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString SkinExtension = QStringLiteral(".zvs");
+
+// A name's place in a Russian reader's alphabet, which code points alone do not give: letter
+// case does not count, and "ё" goes with "е" rather than after "я" (the two then differ only
+// where nothing else does).
+QString alphabeticalKey(const QString& name) {
+    QString key = name.toCaseFolded();
+    key.replace(u'ё', u'е');
+    return key;
+}
+
+} // namespace
+
+std::optional<std::vector<TSkinFile>> listSkinFiles(const QString& folder, QString* reason) {
+    const std::optional<QStringList> names = folderEntryNames(folder, reason);
+    if (!names)
+        return std::nullopt;
+    std::vector<std::pair<QString, TSkinFile>> sorted;
+    for (const QString& file : *names) {
+        // ".zvs" alone would give an entry without a name.
+        if (file.size() > SkinExtension.size() &&
+            file.endsWith(SkinExtension, Qt::CaseInsensitive)) {
+            const QString name = displayFileName(file.chopped(SkinExtension.size()));
+            const bool isFolder = fileStatus(folder + u'/' + file).folder;
+            sorted.emplace_back(alphabeticalKey(name), TSkinFile{name, file, isFolder});
+        }
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        if (order != 0)
+            return order < 0;
+        const int caseless = a.second.name.compare(b.second.name, Qt::CaseInsensitive);
+        return caseless != 0 ? caseless < 0 : a.second.fileName < b.second.fileName;
+    });
+    std::vector<TSkinFile> files;
+    files.reserve(sorted.size());
+    for (auto& [key, file] : sorted)
+        files.push_back(std::move(file));
+    return files;
+}
