@@ -360,19 +360,8 @@ TEST_F(Loader, PicturePathsStayInsideTheGameFolder) {
 // read everything.
 TEST(LoaderLinks, NothingOutsideTheGameFolderIsRead) {
     TScriptedModalGuard modal;
-    for (const TLinkCase& c : linkCases()) {
-        SCOPED_TRACE(c.what);
-        const TDemoGameFolder game;
-        const QTemporaryDir outside;
-        if (!c.make(game.path(), outside.path())) {
-            std::cout << "skipped: " << c.what << "\n";
-            continue;
-        }
-        for (const bool enforced : {false, true}) {
-            SCOPED_TRACE(enforced ? "permissions enforced" : "the process's own rights");
-            std::optional<TPermissionsEnforced> permissions;
-            if (enforced)
-                permissions.emplace();
+    forEachLinkCase<TDemoGameFolder>(
+        [](const TLinkCase& c, const TDemoGameFolder& game, const QString&) {
             TMainForm form{nullptr, false};
             form.GameDir = QDir::toNativeSeparators(game.path());
             QString message;
@@ -389,8 +378,7 @@ TEST(LoaderLinks, NothingOutsideTheGameFolderIsRead) {
                              message.contains(QStringLiteral("root:")))
                     << message.toStdString();
             }
-        }
-    }
+        });
 }
 
 TEST_F(Loader, KeysAreFoundWhateverTheirCase) {

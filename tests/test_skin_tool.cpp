@@ -513,26 +513,13 @@ TEST(SkinToolTest, FolderRenderSkipsABrokenSkinAndWritesTheGallery) {
 // The checker follows no link out of the game folder either: it reports the file it may
 // not read, without anything the file holds, and goes on.
 TEST(SkinToolTest, LinksLeadingOutAreReportedNotFollowed) {
-    for (const TLinkCase& c : linkCases()) {
-        SCOPED_TRACE(c.what);
-        const TGameCopy game;
-        const QTemporaryDir outside;
-        if (!c.make(game.path(), outside.path())) {
-            std::cout << "skipped: " << c.what << "\n";
-            continue;
-        }
-        for (const bool enforced : {false, true}) {
-            SCOPED_TRACE(enforced ? "permissions enforced" : "the process's own rights");
-            std::optional<TPermissionsEnforced> permissions;
-            if (enforced)
-                permissions.emplace();
-            const ToolRun run = runTool({u"check"_s, game.file(u"Skins/Keramik.zvs"_s)});
-            const QString output = run.out + run.err;
-            EXPECT_EQ(run.status, c.allowed ? ExitClean : ExitFindings) << output.toStdString();
-            EXPECT_FALSE(output.contains(u"0x"_s) || output.contains(u"root:"_s))
-                << output.toStdString();
-        }
-    }
+    forEachLinkCase<TGameCopy>([](const TLinkCase& c, const TGameCopy& game, const QString&) {
+        const ToolRun run = runTool({u"check"_s, game.file(u"Skins/Keramik.zvs"_s)});
+        const QString output = run.out + run.err;
+        EXPECT_EQ(run.status, c.allowed ? ExitClean : ExitFindings) << output.toStdString();
+        EXPECT_FALSE(output.contains(u"0x"_s) || output.contains(u"root:"_s))
+            << output.toStdString();
+    });
 }
 
 // A full disk keeps every picture and gallery as it was, and the message gives the system's
