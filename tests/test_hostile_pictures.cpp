@@ -180,6 +180,68 @@ TEST_F(HostilePictures, MetafileLargestRecordFieldIsNotTrusted) {
     EXPECT_EXIT(loadUnderCapThenExit(path, 512), ::testing::ExitedWithCode(0), "");
 }
 
+// ---- Enhanced metafiles ----------------------------------------------------------------
+
+// The sample enhanced metafile with `records` before its end-of-file record, and room in
+// its header for one more object.
+QByteArray emfWith(const QByteArray& records) {
+    QByteArray bytes = samples::emf(40, 20, Qt::green);
+    bytes.insert(bytes.size() - 20, records);
+    qToLittleEndian(quint32(bytes.size()), bytes.data() + 48);
+    qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + 52) + 2, bytes.data() + 52);
+    qToLittleEndian(quint16(3), bytes.data() + 56);
+    return bytes;
+}
+
+// A font in the Hebrew character set, object 2, whose face field holds `face` and then NULs;
+// `cut` shortens the record to fewer bytes of its face.
+QByteArray hebrewFont(const std::vector<char16_t>& face, int cut = 0) {
+    samples::Records r;
+    r.u32(82).u32(quint32(12 + 92 - cut)).u32(2);
+    r.s32(-16).s32(0).s32(0).s32(0).s32(400).u32(quint32(177) << 24).u32(0);
+    for (int i = 0; i < 32; ++i)
+        r.u16(i < int(face.size()) ? face[size_t(i)] : 0);
+    r.bytes().chop(cut);
+    return r.bytes();
+}
+
+// Selects object 2 and draws two glyph indices with it.
+QByteArray glyphsInFont2() {
+    samples::Records r;
+    r.u32(37).u32(12).u32(2);                             // SELECTOBJECT
+    r.u32(84).u32(76 + 4 + 8);                            // EXTTEXTOUTW
+    r.s32(0).s32(0).s32(40).s32(20).u32(1).u32(0).u32(0); // bounds, mode, scales
+    r.s32(2).s32(16).u32(2).u32(76).u32(0x10);            // origin, 2 glyph indices
+    r.s32(0).s32(0).s32(0).s32(0).u32(80);                // no clip, spacing at 80
+    r.u16(0x24).u16(0x25).s32(8).s32(8);
+    return r.bytes();
+}
+
+TEST_F(HostilePictures, EnhancedMetafileFontFacesTheConverterCannotRead) {
+    // Text drawn as glyph indices in a right-to-left character set with a face the
+    // converter could not turn into UTF-8 made it read through a null pointer.
+    const QString invalid = u"Metafile is not valid"_s;
+    const QByteArray comment("\x46\0\0\0\x14\0\0\0\x08\0\0\0\x41\0\x00\xDC\x41\0\x41\0", 20);
+    std::vector<char16_t> halfAPairLast(31, u'A');
+    halfAPairLast.push_back(0xD800);
+    const struct {
+        const char* name;
+        QByteArray records;
+        QString error;
+    } cases[] = {
+        {"lone low surrogate after the NUL", hebrewFont({u'A', 0, 0xDC00}), {}},
+        {"lone low surrogate in the name", hebrewFont({u'A', 0xDC00, u'B'}), {}},
+        {"high surrogate in the last unit", hebrewFont(halfAPairLast), {}},
+        {"surrogate pair", hebrewFont({u'A', 0xD83D, 0xDE00}), {}},
+        {"record ends inside the face, a lone surrogate after it",
+         hebrewFont({u'A', u'B'}, 56) + comment, invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadError(u"p.emf"_s, emfWith(c.records + glyphsInFont2())), c.error);
+    }
+}
+
 // ---- Icons holding PNG pictures --------------------------------------------------------
 
 quint32 crc32(const QByteArray& bytes) {
