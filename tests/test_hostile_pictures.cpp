@@ -114,14 +114,26 @@ QByteArray wmfWith(const QByteArray& record, quint32 maxRecord = 0) {
     return bytes;
 }
 
-// A 1-bit 8 x 8 device-independent bitmap: header, two colours, the rows.
-QByteArray dib(quint32 headerSize, qint32 width = 8, quint16 bits = 1, qint32 height = 8) {
+// A 1-bit 8 x 8 device-independent bitmap: header, two colours, the rows. Other sizes
+// keep those 40 bytes after the header; `colours` is the header's colour count.
+QByteArray dib(quint32 headerSize, qint32 width = 8, quint16 bits = 1, qint32 height = 8,
+               quint32 colours = 0) {
     samples::Records dib;
     dib.u32(headerSize).s32(width).s32(height).u16(1).u16(bits).u32(0).u32(32);
-    dib.u32(3780).u32(3780).u32(0).u32(0);
+    dib.u32(3780).u32(3780).u32(colours).u32(0);
     dib.u32(0x000000).u32(0xFFFFFF);
     for (int row = 0; row < 8; ++row)
         dib.u32(row % 2 ? 0xAA : 0x55);
+    return dib.bytes();
+}
+
+// An 8-bit 4 x 1 bitmap whose colour table holds palette indices, two bytes each.
+QByteArray dibOfPaletteIndices() {
+    samples::Records dib;
+    dib.u32(40).s32(4).s32(1).u16(1).u16(8).u32(0).u32(4).u32(3780).u32(3780).u32(0).u32(0);
+    for (int i = 0; i < 256; ++i)
+        dib.u16(quint16(i));
+    dib.u32(0x03020100);
     return dib.bytes();
 }
 
@@ -141,6 +153,33 @@ QByteArray stretchedBlockTransfer(const QByteArray& bitmap) {
     samples::Records r;
     r.u32(0x00CC0020).s16(8).s16(8).s16(0).s16(0).s16(8).s16(8).s16(0).s16(0);
     return record(0x0B41, r.bytes() + bitmap);
+}
+
+// Draws `bitmap` at 8 x 8; libwmf takes the start scan line and the count of lines for
+// the bitmap's width and height.
+QByteArray bitmapToDevice(quint16 colourUse, quint16 lines, quint16 startLine,
+                          const QByteArray& bitmap) {
+    samples::Records r;
+    r.u16(colourUse).u16(lines).u16(startLine).s16(0).s16(0).s16(8).s16(8).s16(0).s16(0);
+    return record(0x0D33, r.bytes() + bitmap);
+}
+
+// An old-style 1-bit 8 x 8 bitmap with `rows` rows of pixels present: for a block
+// transfer, or for a pattern brush (with its 18 reserved bytes).
+QByteArray deviceBitmap(int rows, bool pattern) {
+    samples::Records r;
+    r.u16(0).s16(8).s16(8).u16(2).u16(0x0101); // type, size, bytes a row, one plane of 1 bit
+    if (pattern)
+        r.u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u16(0);
+    for (int row = 0; row < rows; ++row)
+        r.u16(row % 2 ? 0xAA : 0x55);
+    return r.bytes();
+}
+
+QByteArray deviceBlockTransfer(int rows) {
+    samples::Records r;
+    r.u32(0x00CC0020).s16(0).s16(0).s16(8).s16(8).s16(0).s16(0);
+    return record(0x0922, r.bytes() + deviceBitmap(rows, false));
 }
 
 TEST_F(HostilePictures, MetafileBitmapHeadersMustBeReadable) {
@@ -164,6 +203,16 @@ TEST_F(HostilePictures, MetafileBitmapHeadersMustBeReadable) {
         {"no height", patternBrush(dib(40, 8, 1, 0)), invalid},
         {"width beyond any picture", patternBrush(dib(40, 0x40000000)), invalid},
         {"3 bits a pixel", patternBrush(dib(40, 8, 3)), invalid},
+        {"colour count far beyond its record (the library reserved 5.9 GB)",
+         patternBrush(dib(40, 2, 32, 4, 1969841253)), invalid},
+        {"rows beyond its record", patternBrush(dib(40, 8, 1, 16)), invalid},
+        {"colour table of palette indices", bitmapToDevice(1, 0, 0, dibOfPaletteIndices()), {}},
+        {"size drawn instead of the header's beyond any picture",
+         bitmapToDevice(0, 65535, 65535, dib(40, 8, 8, 1, 2)), invalid},
+        {"old-style bitmap", deviceBlockTransfer(8), {}},
+        {"old-style bitmap rows beyond its record", deviceBlockTransfer(4), invalid},
+        {"old-style pattern rows beyond its record", record(0x01F9, deviceBitmap(4, true)),
+         invalid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +227,68 @@ TEST_F(HostilePictures, MetafileLargestRecordFieldIsNotTrusted) {
     // The library reserves twice the claimed size: 2.2 GB, here capped at 512 MB.
     const QString path = write(u"p.wmf"_s, wmfWith(patternBrush(dib(40)), 0x42000000));
     EXPECT_EXIT(loadUnderCapThenExit(path, 512), ::testing::ExitedWithCode(0), "");
+}
+
+// ---- Enhanced metafiles ----------------------------------------------------------------
+
+// The sample enhanced metafile with `records` before its end-of-file record, and room in
+// its header for one more object.
+QByteArray emfWith(const QByteArray& records) {
+    QByteArray bytes = samples::emf(40, 20, Qt::green);
+    bytes.insert(bytes.size() - 20, records);
+    qToLittleEndian(quint32(bytes.size()), bytes.data() + 48);
+    qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + 52) + 2, bytes.data() + 52);
+    qToLittleEndian(quint16(3), bytes.data() + 56);
+    return bytes;
+}
+
+// A font in the Hebrew character set, object 2, whose face field holds `face` and then NULs;
+// `cut` shortens the record to fewer bytes of its face.
+QByteArray hebrewFont(const std::vector<char16_t>& face, int cut = 0) {
+    samples::Records r;
+    r.u32(82).u32(quint32(12 + 92 - cut)).u32(2);
+    r.s32(-16).s32(0).s32(0).s32(0).s32(400).u32(quint32(177) << 24).u32(0);
+    for (int i = 0; i < 32; ++i)
+        r.u16(i < int(face.size()) ? face[size_t(i)] : 0);
+    r.bytes().chop(cut);
+    return r.bytes();
+}
+
+// Selects object 2 and draws two glyph indices with it.
+QByteArray glyphsInFont2() {
+    samples::Records r;
+    r.u32(37).u32(12).u32(2);                             // SELECTOBJECT
+    r.u32(84).u32(76 + 4 + 8);                            // EXTTEXTOUTW
+    r.s32(0).s32(0).s32(40).s32(20).u32(1).u32(0).u32(0); // bounds, mode, scales
+    r.s32(2).s32(16).u32(2).u32(76).u32(0x10);            // origin, 2 glyph indices
+    r.s32(0).s32(0).s32(0).s32(0).u32(80);                // no clip, spacing at 80
+    r.u16(0x24).u16(0x25).s32(8).s32(8);
+    return r.bytes();
+}
+
+TEST_F(HostilePictures, EnhancedMetafileFontFacesTheConverterCannotRead) {
+    // Text drawn as glyph indices in a right-to-left character set with a face the
+    // converter could not turn into UTF-8 made it read through a null pointer.
+    const QString invalid = u"Metafile is not valid"_s;
+    const QByteArray comment("\x46\0\0\0\x14\0\0\0\x08\0\0\0\x41\0\x00\xDC\x41\0\x41\0", 20);
+    std::vector<char16_t> halfAPairLast(31, u'A');
+    halfAPairLast.push_back(0xD800);
+    const struct {
+        const char* name;
+        QByteArray records;
+        QString error;
+    } cases[] = {
+        {"lone low surrogate after the NUL", hebrewFont({u'A', 0, 0xDC00}), {}},
+        {"lone low surrogate in the name", hebrewFont({u'A', 0xDC00, u'B'}), {}},
+        {"high surrogate in the last unit", hebrewFont(halfAPairLast), {}},
+        {"surrogate pair", hebrewFont({u'A', 0xD83D, 0xDE00}), {}},
+        {"record ends inside the face, a lone surrogate after it",
+         hebrewFont({u'A', u'B'}, 56) + comment, invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadError(u"p.emf"_s, emfWith(c.records + glyphsInFont2())), c.error);
+    }
 }
 
 // ---- Icons holding PNG pictures --------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/core/PictureLimits.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,11 +28,15 @@ using le::u32;
 constexpr quint32 RecordHeader = 1;
 constexpr quint32 RecordEndOfFile = 14;
 constexpr quint32 RecordExtCreateFontIndirectW = 82;
-// In that record: type, size, object index, then the 28 bytes of LOGFONTW before its face.
-constexpr qsizetype FaceNameOffset = 12 + 28;
-constexpr qsizetype FaceNameUnits = 32;
+// In that record: type, size, object index, then the LOGFONTW (its face at 28) and, in a
+// record of the larger kinds, the full name.
+constexpr qsizetype FontLogFont = 12;
+constexpr qsizetype LogFontSize = 92;
 constexpr quint32 Signature = 0x464D4520; // " EMF"
 constexpr qsizetype HeaderMinimum = 88;
+// In the header: the description's length in UTF-16 units and its offset.
+constexpr qsizetype HeaderDescriptionUnits = 60;
+constexpr qsizetype HeaderDescriptionOffset = 64;
 constexpr int HundredthMillimetresPerInch = 2540;
 
 // The length of the records up to and including the end-of-file record, or 0 when a
@@ -51,32 +56,71 @@ qsizetype recordsLength(const QByteArray& bytes) {
     return 0;
 }
 
-// libemf2svg cannot convert a face name that is not UTF-16 (a lone surrogate) and then
-// reads through a null pointer when it draws glyph indices in that font. Such a name is
-// cut before its first bad unit. `records` holds whole records only (recordsLength).
-void mendFaceNames(QByteArray& records) {
+// The UTF-16 fields libemf2svg converts whole, whatever their NULs, when a record holds
+// them: a unit that is not UTF-16 (a lone surrogate) fails the conversion, and a font whose
+// face did not convert makes the library read through a null pointer when it draws glyph
+// indices in a right-to-left character set.
+struct TextField {
+    quint32 record;
+    qsizetype offset; // from the start of the record
+    qsizetype units;
+};
+constexpr TextField ConvertedFields[] = {
+    {RecordExtCreateFontIndirectW, FontLogFont + 28, 32},          // face
+    {RecordExtCreateFontIndirectW, FontLogFont + LogFontSize, 64}, // full name
+};
+
+// Keeps a field up to its first NUL or first unit that is not UTF-16, and zeroes the rest.
+void mendField(QByteArray& records, qsizetype field, qsizetype units) {
+    qsizetype keep = 0;
+    while (keep < units) {
+        const char16_t unit = u16(records, field + 2 * keep);
+        if (unit == 0 || QChar::isLowSurrogate(unit))
+            break;
+        if (QChar::isHighSurrogate(unit)) {
+            if (keep + 1 == units || !QChar::isLowSurrogate(u16(records, field + 2 * keep + 2)))
+                break;
+            ++keep;
+        }
+        ++keep;
+    }
+    std::fill(records.begin() + field + 2 * keep, records.begin() + field + 2 * units, '\0');
+}
+
+// The header's description: the library converts it until a NUL, however far that is, so
+// one that does not end inside the header record is dropped.
+void mendDescription(QByteArray& records) {
+    const quint32 units = u32(records, HeaderDescriptionUnits);
+    const quint32 offset = u32(records, HeaderDescriptionOffset);
+    if (offset == 0)
+        return;
+    const quint64 end = quint64(offset) + 2 * quint64(units);
+    bool ends = false;
+    if (units > 0 && offset >= HeaderMinimum && end <= u32(records, 4))
+        for (quint32 i = 0; i < units && !ends; ++i)
+            ends = u16(records, offset + 2 * qsizetype(i)) == 0;
+    if (!ends) {
+        qToLittleEndian<quint32>(0, records.data() + HeaderDescriptionUnits);
+        qToLittleEndian<quint32>(0, records.data() + HeaderDescriptionOffset);
+    }
+}
+
+// Makes every text field the library converts convertible. `records` holds whole records
+// only (recordsLength). Returns false for a font record too short for its LOGFONTW, whose
+// face the library would read from the records after it.
+bool mendConvertedText(QByteArray& records) {
+    mendDescription(records);
     for (qsizetype position = 0; position < records.size();
          position += qsizetype(u32(records, position + 4))) {
+        const quint32 type = u32(records, position);
         const qsizetype size = qsizetype(u32(records, position + 4));
-        if (u32(records, position) != RecordExtCreateFontIndirectW)
-            continue;
-        const qsizetype face = position + FaceNameOffset;
-        const qsizetype units = std::min(FaceNameUnits, (size - FaceNameOffset) / 2);
-        for (qsizetype i = 0; i < units; ++i) {
-            const char16_t unit = u16(records, face + 2 * i);
-            if (unit == 0)
-                break;
-            if (QChar::isHighSurrogate(unit) && i + 1 < units &&
-                QChar::isLowSurrogate(u16(records, face + 2 * i + 2))) {
-                ++i;
-                continue;
-            }
-            if (QChar::isSurrogate(unit)) {
-                qToLittleEndian<quint16>(0, records.data() + face + 2 * i);
-                break;
-            }
-        }
+        if (type == RecordExtCreateFontIndirectW && size < FontLogFont + LogFontSize)
+            return false;
+        for (const TextField& field : ConvertedFields)
+            if (field.record == type && field.offset + 2 * field.units <= size)
+                mendField(records, position + field.offset, field.units);
     }
+    return true;
 }
 
 qint64 hundredthsToPixels(qint64 hundredths) {
@@ -112,7 +156,8 @@ TMetafileSvg enhancedMetafileToSvg(const QByteArray& bytes) {
     const QSize size = naturalSize(bytes);
 
     QByteArray records = bytes.left(length);
-    mendFaceNames(records);
+    if (!mendConvertedText(records))
+        throwInvalidMetafile();
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;

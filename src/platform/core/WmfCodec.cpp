@@ -26,25 +26,44 @@ constexpr qsizetype MetaHeaderSize = 18;
 constexpr qsizetype MaxRecordField = 12; // in the header after the placeable one
 constexpr quint16 FunctionEndOfFile = 0;
 
-// Records that carry a device-independent bitmap: where its header starts among the
-// record's parameters, and the record's size in words when it carries none.
+// Records that carry a bitmap: where it starts among the record's parameters, the record's
+// size in words when it carries none, the kind of bitmap, where the record says whether
+// the colour table holds palette indices (-1: it holds colours), and where it gives the
+// width and height the library draws instead of the header's (-1: none).
+enum class BitmapKind { Independent, Device, DevicePattern };
 struct BitmapRecord {
     quint16 function;
-    qsizetype header;
+    qsizetype at;
     quint64 wordsWithoutBitmap;
+    BitmapKind kind;
+    qsizetype colourUse = -1;
+    qsizetype drawnWidth = -1, drawnHeight = -1;
 };
 constexpr BitmapRecord BitmapRecords[] = {
-    {0x0142, 4, 0},   // pattern brush
-    {0x0940, 16, 12}, // block transfer
-    {0x0B41, 20, 14}, // stretched block transfer
-    {0x0F43, 22, 0},  // stretched bitmap
-    {0x0D33, 18, 0},  // bitmap to device
+    {0x0142, 4, 0, BitmapKind::Independent, 2},        // pattern brush
+    {0x0940, 16, 12, BitmapKind::Independent},         // block transfer
+    {0x0B41, 20, 14, BitmapKind::Independent},         // stretched block transfer
+    {0x0F43, 22, 0, BitmapKind::Independent, 4},       // stretched bitmap
+    {0x0D33, 18, 0, BitmapKind::Independent, 0, 4, 2}, // bitmap to device
+    {0x0922, 16, 12, BitmapKind::Device},              // device block transfer
+    {0x0B23, 20, 14, BitmapKind::Device},              // device stretched block transfer
+    {0x01F9, 0, 0, BitmapKind::DevicePattern},         // device pattern brush
 };
+constexpr quint16 PaletteIndices = 1;
+constexpr quint32 CompressionNone = 0, CompressionBitFields = 3;
 
-// libwmf trusts a bitmap's header size: one below the standard header makes it skip
-// (size - 40) bytes counted without sign, which never ends. The header must be of a known
-// kind, fit its record, and describe a picture of sane size.
-bool bitmapHeaderSane(const QByteArray& bytes, qsizetype at, qsizetype end) {
+// Bytes of one row of `width` pixels of `bits` each, padded to four bytes.
+qint64 rowBytes(qint64 width, qint64 bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
+// libwmf trusts a bitmap's header: one below the standard header size makes it skip
+// (size - 40) bytes counted without sign, which never ends, and it reserves what the
+// colour count and the picture's size declare before it reads any of them. The header
+// must be of a known kind and describe a picture of sane size, and the colours and
+// pixels it declares must lie inside its record.
+bool independentBitmapSane(const QByteArray& bytes, qsizetype at, qsizetype end,
+                           const BitmapRecord& record, qsizetype position) {
     if (end - at < 4)
         return false;
     const quint32 size = u32(bytes, at);
@@ -59,15 +78,56 @@ bool bitmapHeaderSane(const QByteArray& bytes, qsizetype at, qsizetype end) {
     const quint16 bits = u16(bytes, at + (core ? 10 : 14));
     const bool knownDepth =
         bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    return planes == 1 && knownDepth && width > 0 && height > 0 &&
-           !pictureExceedsCap(width, height);
+    if (planes != 1 || !knownDepth || width <= 0 || height <= 0 || pictureExceedsCap(width, height))
+        return false;
+
+    const quint32 compression = core ? CompressionNone : u32(bytes, at + 16);
+    const qint64 imageBytes = core ? 0 : u32(bytes, at + 20);
+    const qint64 colours = core ? 0 : u32(bytes, at + 32);
+    const bool indices =
+        record.colourUse >= 0 && u16(bytes, position + 6 + record.colourUse) == PaletteIndices;
+    const qint64 entries = colours != 0 ? colours : bits >= 1 && bits <= 8 ? 1 << bits : 0;
+    const qint64 masks = compression == CompressionBitFields && size == 40 ? 12 : 0;
+    const qint64 table = size + masks + entries * (indices ? 2 : core ? 3 : 4);
+    const bool raw = compression == CompressionNone || compression == CompressionBitFields;
+    const auto fits = [&](qint64 w, qint64 h) {
+        return !pictureExceedsCap(w, h) &&
+               table + (raw ? rowBytes(w, bits) * h : imageBytes) <= end - at;
+    };
+    if (!fits(width, height))
+        return false;
+    if (record.drawnWidth < 0)
+        return true;
+    const qint64 drawnWidth = u16(bytes, position + 6 + record.drawnWidth);
+    const qint64 drawnHeight = u16(bytes, position + 6 + record.drawnHeight);
+    return fits(drawnWidth != 0 ? drawnWidth : width, drawnHeight != 0 ? drawnHeight : height);
+}
+
+// A bitmap of the old device-dependent kind: its header, and rows of the given width in
+// bytes (per plane) that must lie inside the record. A pattern brush's header is followed
+// by 18 reserved bytes.
+bool deviceBitmapSane(const QByteArray& bytes, qsizetype at, qsizetype end, BitmapKind kind) {
+    const qsizetype rows = at + (kind == BitmapKind::DevicePattern ? 32 : 10);
+    if (end < rows)
+        return false;
+    const qint64 width = s16(bytes, at + 2), height = s16(bytes, at + 4);
+    const qint64 widthBytes = u16(bytes, at + 6);
+    const quint8 planes = quint8(bytes[at + 8]), bits = quint8(bytes[at + 9]);
+    const bool knownDepth =
+        bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return knownDepth && planes >= 1 && width > 0 && height > 0 &&
+           !pictureExceedsCap(width, height) && widthBytes * height * planes <= end - rows;
 }
 
 bool recordSane(const QByteArray& bytes, qsizetype position, quint64 size, quint16 function) {
-    for (const BitmapRecord& record : BitmapRecords)
-        if (record.function == function && size / 2 != record.wordsWithoutBitmap)
-            return bitmapHeaderSane(bytes, position + 6 + record.header,
-                                    position + qsizetype(size));
+    for (const BitmapRecord& record : BitmapRecords) {
+        if (record.function != function || size / 2 == record.wordsWithoutBitmap)
+            continue;
+        const qsizetype at = position + 6 + record.at, end = position + qsizetype(size);
+        return record.kind == BitmapKind::Independent
+                   ? independentBitmapSane(bytes, at, end, record, position)
+                   : deviceBitmapSane(bytes, at, end, record.kind);
+    }
     return true;
 }
 
@@ -77,7 +137,8 @@ struct RecordScan {
 };
 
 // Walks the records as the library will: every record must fit the file, and every bitmap
-// a record carries must have a header the library can read. Record sizes count 16-bit words.
+// a record carries must be one the library can read without reserving more than the
+// bitmap holds. Record sizes count 16-bit words.
 RecordScan scanRecords(const QByteArray& bytes) {
     if (bytes.size() < PlaceableHeaderSize + MetaHeaderSize || u16(bytes, 14) == 0 ||
         u16(bytes, PlaceableHeaderSize + 2) != MetaHeaderSize / 2)
