@@ -18,8 +18,12 @@ TBmpButton::TBmpButton(QWidget* parent) : QPushButton(parent) {
     // context menu leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     followParentColor();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { followFocus(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { followFocus(now); });
+}
+
+TBmpButton::~TBmpButton() {
+    disconnect(m_focusConnection);
 }
 
 void TBmpButton::setImage(const QImage& image) {

@@ -34,6 +34,7 @@ class TBmpButton : public QPushButton {
 
 public:
     explicit TBmpButton(QWidget* parent = nullptr);
+    ~TBmpButton() override;
 
     QImage image() const { return m_image; }
     // A null image empties the picture. Every picture change re-runs the frame geometry.
@@ -91,6 +92,8 @@ protected:
     void nextCheckState() override;
 
 private:
+    // Cut before QWidget's destructor gives the focus away: by then this is no button.
+    QMetaObject::Connection m_focusConnection;
     // Not QWidget::updateGeometry, which tells layouts about size hints.
     void updateFrameGeometry();
     void ensureSurface();
