@@ -2,7 +2,8 @@
 # Installs what is missing, checks the formatting, builds Tessarin and runs every test:
 # once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; in
 # between it checks the installed files and the Debian package and drives the real window;
-# last it runs every fuzz target for a bounded time.
+# last it runs every fuzz target for a fixed number of runs from a fixed seed (about 30 s
+# each), so that a commit's fuzzing finds the same everywhere.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -30,9 +31,9 @@ cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
 
-echo "== fuzzing: every target of fuzz/ for 30 s under ASan and UBSan"
+echo "== fuzzing: every target of fuzz/, a fixed number of runs (about 30 s each), ASan and UBSan"
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSARIN_FUZZ=ON \
   -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF
 cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_targets
-bash "$root/fuzz/run.sh" "$root/build-fuzz" "$root/build/tools/tessarin-demo-game" 30
+bash "$root/fuzz/run.sh" "$root/build-fuzz" "$root/build/tools/tessarin-demo-game"
