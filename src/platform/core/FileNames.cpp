@@ -196,7 +196,7 @@ TFileStatus fileStatus(const QString& path) {
 }
 
 QByteArray fileIdentity(const QString& path) {
-    return QFileInfo(path).canonicalFilePath().toCaseFolded().toUtf8();
+    return realFilePath(path).toCaseFolded().toUtf8();
 }
 
 QString realFilePath(const QString& path) {
