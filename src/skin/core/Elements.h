@@ -47,6 +47,13 @@ extern const std::array<Caption, 3> CaptionSaveOrder;
 
 const Panel& panel(const QString& key);
 
+// The game's main screen, the mock-up's client area: every place is in its coordinates.
+constexpr QSize ScreenSize{800, 600};
+// A folded panel keeps only its title line.
+constexpr int FoldedHeight = 16;
+// A panel's picture fills its group box but for the frame and the title line.
+constexpr QSize PanelFrame{4, 17};
+
 constexpr const char* TaskbarKey = "Taskbar";
 constexpr const char* TaskbarImage = "Image4";
 constexpr QRect TaskbarDesign{632, 560, 73, 33};
