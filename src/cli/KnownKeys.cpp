@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace elements;
-using namespace Qt::StringLiterals;
 
 namespace knownkeys {
 namespace {
@@ -32,7 +31,7 @@ Table buildTable() {
         panels.append(qs(p.key));
     for (const Button& b : Buttons)
         buttons.append(qs(b.key));
-    for (const Caption& c : CaptionSaveOrder)
+    for (const Caption& c : Captions)
         captions.append(qs(c.key));
     const QString taskbar = qs(TaskbarKey);
 
@@ -41,17 +40,15 @@ Table buildTable() {
         t.sections.append(section);
         t.keys.insert(section.toLower(), keys);
     };
-    add(skinkeys::Bitmaps, buttons + QStringList{taskbar} + panels);
-    add(skinkeys::BitmapsParameters,
-        QStringList{taskbar + u"Active"_s, taskbar + u"Transparent"_s} +
-            suffixed(panels, {u"Active"_s, u"Center"_s, u"Stretch"_s}) +
-            suffixed(buttons, {u"Transparent"_s}));
-    add(skinkeys::Position,
-        suffixed(buttons + QStringList{taskbar} + captions, {u"Left"_s, u"Top"_s}));
-    add(skinkeys::Style,
-        QStringList{u"WindowColor"_s, u"TextFont"_s, u"TextSize"_s, u"TextColor"_s} +
-            suffixed(captions, {u"Font"_s, u"Size"_s, u"FontSize"_s, u"Color"_s}));
-    add(skinkeys::About, {u"Author"_s, u"Mail"_s, u"Comment"_s});
+    using namespace skinkeys;
+    add(Bitmaps, buttons + QStringList{taskbar} + panels);
+    add(BitmapsParameters, suffixed({taskbar}, {Active, Transparent}) +
+                               suffixed(panels, {Active, Center, Stretch}) +
+                               suffixed(buttons, {Transparent}));
+    add(Position, suffixed(buttons + QStringList{taskbar} + captions, {Left, Top}));
+    add(Style, QStringList{WindowColor, TextFont, TextSize, TextColor} +
+                   suffixed(captions, {Font, Size, FontSize, Color}));
+    add(About, {Author, Mail, Comment});
     return t;
 }
 

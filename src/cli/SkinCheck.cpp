@@ -14,6 +14,7 @@
 #include "platform/core/SafeFiles.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
+#include "skin/core/SkinReader.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -23,6 +24,7 @@
 #include <optional>
 
 using namespace elements;
+using namespace skinkeys;
 using namespace Qt::StringLiterals;
 using Severity = TFinding::Severity;
 
@@ -50,10 +52,6 @@ bool TFontFaces::installed(const QString& face) {
 
 namespace {
 
-const QSize Screen(800, 600);
-// A panel's picture fills its group box but for the frame and the title line.
-const QSize PanelFrame(4, 17);
-
 QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
@@ -69,8 +67,8 @@ struct Value {
     int line = 0;
 };
 
-// Integers and flags are read by the loader's own rules (TIniReads).
-class TChecker : public TIniReads<TChecker> {
+// Reads the skin as the loader does (readSkin) and notes each thing found wrong on the way.
+class TChecker : public TSkinReceiver {
 public:
     TChecker(const QString& file, const QString& gameDir, TFontFaces& fonts)
         : m_gameDir(gameDir), m_fonts(fonts) {
@@ -84,11 +82,13 @@ public:
         QByteArray bytes = std::move(*read);
         if (!checkEncoding(bytes))
             return m_report;
-        index(TIniText(bytes).entries());
-        const TGameFolders inside(m_gameDir); // for the pictures
-        checkTaskbar();
-        checkPanels();
-        checkButtons();
+        const TIniText text(bytes);
+        index(text.entries());
+        {
+            const TGameFolders inside(m_gameDir); // for the pictures
+            ::readSkin(text, *this);
+        }
+        checkButtonHeights();
         checkPositions();
         checkFonts();
         checkCaptionSizes();
@@ -97,11 +97,70 @@ public:
         return m_report;
     }
 
-    // The first value of a key, as the loader reads it.
-    QString ReadString(const QString& section, const QString& key, const QString& def) const {
-        const auto v = value(section, key);
-        return v ? v->text : def;
+    // The steps of the read.
+
+    std::optional<QString> picturePath(TPictureSlot slot, const QString& key,
+                                       const std::optional<QString>& text) override {
+        if (!text) {
+            missingPicture(slot, key);
+            return std::nullopt;
+        }
+        const Value v{*text, lineOf(Bitmaps, key)};
+        if (isAbsolute(v.text) || pathClimbsOut(u"Skins\\"_s + v.text)) {
+            add(Severity::Error, v.line, Bitmaps, key,
+                u"picture path %1 leads out of the game folder"_s.arg(quoted(v.text)));
+            return std::nullopt;
+        }
+        if (pathClimbsOut(v.text))
+            add(Severity::Warning, v.line, Bitmaps, key,
+                u"picture path %1 leaves the Skins folder; the skin then relies on the game's "
+                u"own files"_s.arg(quoted(v.text)));
+        return resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
     }
+
+    // The loader's own message where it would fail.
+    void failed(TPictureSlot, const QString& key, const std::exception& error) override {
+        add(Severity::Error, lineOf(Bitmaps, key), Bitmaps, key,
+            u"%1 picture: "_s.arg(quoted(key)) + exceptionMessage(error));
+    }
+
+    void taskbar(const TPicture* picture, bool) override {
+        if (picture)
+            m_taskbar = picture->size();
+    }
+
+    void panel(size_t index, const TPicture* picture, bool stretch, bool center) override {
+        if (picture)
+            checkPanelSize(Panels[index], *picture, stretch, center);
+    }
+
+    void buttonPicture(size_t index, const QImage& image) override {
+        const QString key = qs(Buttons[index].key);
+        const int line = lineOf(Bitmaps, key);
+        if (image.isNull()) {
+            // A file of length 0: the editor takes it, but the button has nothing to show.
+            add(Severity::Warning, line, Bitmaps, key,
+                u"%1 picture is empty, so the button does not show"_s.arg(quoted(key)));
+            return;
+        }
+        m_buttons[index] = {image.size(), line};
+        if (image.width() % 4 != 0)
+            add(Severity::Error, line, Bitmaps, key,
+                u"%1 picture is %2 pixels wide, which is not four equal frames"_s.arg(quoted(key))
+                    .arg(image.width()));
+    }
+
+    void captionFont(size_t index, const TFontSpec& font) override {
+        m_captionFaces[index] = font.name;
+    }
+    void captionPlace(size_t index, int left, int top) override {
+        m_captionPlaces[index] = {left, top};
+    }
+    void panelFont(const TFontSpec& font) override { m_panelFace = font.name; }
+    void buttonPlace(size_t index, int left, int top) override {
+        m_buttonPlaces[index] = {left, top};
+    }
+    void taskbarPlace(int left, int top) override { m_taskbarPlace = {left, top}; }
 
 private:
     void add(Severity severity, int line, const QString& section, const QString& key,
@@ -225,92 +284,32 @@ private:
             return std::nullopt;
         return *found;
     }
-    bool flag(const QString& key) const { return ReadFlag(skinkeys::BitmapsParameters, key); }
-    int integer(const QString& section, const QString& key) const {
-        return ReadInteger(section, key, 0);
-    }
     int lineOf(const QString& section, const QString& key) const {
         const auto v = value(section, key);
         return v ? v->line : 0;
     }
 
-    // The real path of a picture the skin names, or nothing when the path may not be
-    // followed (it leaves the game folder).
-    std::optional<QString> picturePath(const QString& key, const Value& v) {
-        const QString b = skinkeys::Bitmaps;
-        if (isAbsolute(v.text) || pathClimbsOut(u"Skins\\"_s + v.text)) {
-            add(Severity::Error, v.line, b, key,
-                u"picture path %1 leads out of the game folder"_s.arg(quoted(v.text)));
-            return std::nullopt;
-        }
-        if (pathClimbsOut(v.text))
-            add(Severity::Warning, v.line, b, key,
-                u"picture path %1 leaves the Skins folder; the skin then relies on the game's "
-                u"own files"_s.arg(quoted(v.text)));
-        return resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
-    }
-
-    // Loads as the loader would; the loader's own message when it would fail.
-    template <class Load>
-    auto load(const QString& key, const Value& v, Load&& loader)
-        -> std::optional<decltype(loader(QString()))> {
-        const std::optional<QString> path = picturePath(key, v);
-        if (!path)
-            return std::nullopt;
-        try {
-            return loader(*path);
-        } catch (const std::exception& e) {
-            add(Severity::Error, v.line, skinkeys::Bitmaps, key,
-                u"%1 picture: "_s.arg(quoted(key)) + exceptionMessage(e));
-        }
-        return std::nullopt;
-    }
-
-    void checkTaskbar() {
-        const QString key = qs(TaskbarKey);
-        if (!flag(key + u"Active"_s))
+    void missingPicture(TPictureSlot slot, const QString& key) {
+        if (slot == TPictureSlot::Button) {
+            add(Severity::Error, 0, Bitmaps, key,
+                u"[Bitmaps] has no %1 picture; every menu button needs one"_s.arg(quoted(key)));
             return;
-        if (const auto v = activePicture(key, {}))
-            if (const auto picture = load(key, *v, &TPicture::fromFile))
-                m_taskbar = picture->size();
-    }
-
-    // The "Bitmaps" value of an active element; an error when it is missing.
-    std::optional<Value> activePicture(const QString& key, const QString& def) {
-        if (const auto v = value(skinkeys::Bitmaps, key))
-            return v;
-        if (!def.isEmpty())
-            return Value{def, 0};
-        const QString active = key + u"Active"_s;
-        add(Severity::Error, lineOf(skinkeys::BitmapsParameters, active), skinkeys::Bitmaps, key,
-            u"%1 is on but [Bitmaps] has no %2 picture"_s.arg(quoted(active), quoted(key)));
-        return std::nullopt;
-    }
-
-    void checkPanels() {
-        for (const char* k : LoaderPanelOrder) {
-            const QString key = qs(k);
-            if (!flag(key + u"Active"_s))
-                continue;
-            const bool photo = key == u"Photo";
-            const auto v = activePicture(key, photo ? u"Default.jpg"_s : QString());
-            if (!v)
-                continue;
-            const auto picture = load(key, *v, &TPicture::fromFile);
-            if (picture)
-                checkPanelSize(key, *v, *picture);
         }
+        const QString active = key + Active;
+        add(Severity::Error, lineOf(BitmapsParameters, active), Bitmaps, key,
+            u"%1 is on but [Bitmaps] has no %2 picture"_s.arg(quoted(active), quoted(key)));
     }
 
-    void checkPanelSize(const QString& key, const Value& v, const TPicture& picture) {
-        const QSize area = panel(key).place.size() - PanelFrame;
+    void checkPanelSize(const Panel& p, const TPicture& picture, bool stretch, bool center) {
+        const QString key = qs(p.key);
+        const QSize area = p.place.size() - PanelFrame;
         const QSize size = picture.size();
         if (size == area)
             return;
-        const QString how = flag(key + u"Stretch"_s)  ? u"stretched to fill it"_s
-                            : flag(key + u"Center"_s) ? u"centred in it"_s
-                                                      : u"drawn from its top-left corner"_s;
-        add(Severity::Warning, v.line, skinkeys::Bitmaps, key,
+        const QString how = stretch  ? u"stretched to fill it"_s
+                            : center ? u"centred in it"_s
+                                     : u"drawn from its top-left corner"_s;
+        add(Severity::Warning, lineOf(Bitmaps, key), Bitmaps, key,
             u"%1 picture is %2 x %3 pixels, its area %4 x %5 (%6)"_s.arg(quoted(key))
                 .arg(size.width())
                 .arg(size.height())
@@ -319,109 +318,83 @@ private:
                 .arg(how));
     }
 
-    void checkButtons() {
+    void checkButtonHeights() {
         QMap<int, int> heights; // height: how many buttons have it
-        for (const Button& b : Buttons) {
-            const QString key = qs(b.key);
-            const auto v = value(skinkeys::Bitmaps, key);
-            if (!v) {
-                add(Severity::Error, 0, skinkeys::Bitmaps, key,
-                    u"[Bitmaps] has no %1 picture; every menu button needs one"_s.arg(quoted(key)));
-                continue;
-            }
-            const auto image = load(key, *v, &TPicture::readBitmap);
-            if (!image)
-                continue;
-            if (image->isNull()) {
-                // A file of length 0: the editor takes it, but the button has nothing to show.
-                add(Severity::Warning, v->line, skinkeys::Bitmaps, key,
-                    u"%1 picture is empty, so the button does not show"_s.arg(quoted(key)));
-                continue;
-            }
-            m_buttons.insert(key, {image->size(), v->line});
-            if (image->width() % 4 != 0)
-                add(Severity::Error, v->line, skinkeys::Bitmaps, key,
-                    u"%1 picture is %2 pixels wide, which is not four equal frames"_s
-                        .arg(quoted(key))
-                        .arg(image->width()));
-            ++heights[image->height()];
-        }
-        checkButtonHeights(heights);
-    }
-
-    void checkButtonHeights(const QMap<int, int>& heights) {
+        for (const auto& button : m_buttons)
+            if (button)
+                ++heights[button->size.height()];
         if (heights.size() < 2)
             return;
         int usual = heights.firstKey();
         for (auto it = heights.cbegin(); it != heights.cend(); ++it)
             if (it.value() > heights.value(usual))
                 usual = it.key();
-        for (const Button& b : Buttons) {
-            const auto button = m_buttons.constFind(qs(b.key));
-            if (button == m_buttons.constEnd() || button->size.height() == usual)
+        for (size_t i = 0; i < Buttons.size(); ++i) {
+            const auto& button = m_buttons[i];
+            if (!button || button->size.height() == usual)
                 continue;
-            add(Severity::Warning, button->line, skinkeys::Bitmaps, qs(b.key),
-                u"%1 picture is %2 pixels high, the other buttons %3"_s.arg(quoted(qs(b.key)))
+            add(Severity::Warning, button->line, Bitmaps, qs(Buttons[i].key),
+                u"%1 picture is %2 pixels high, the other buttons %3"_s
+                    .arg(quoted(qs(Buttons[i].key)))
                     .arg(button->size.height())
                     .arg(usual));
         }
     }
 
     void checkPositions() {
-        for (const Button& b : Buttons) {
-            const auto button = m_buttons.constFind(qs(b.key));
-            const QSize size = button == m_buttons.constEnd()
-                                   ? QSize()
-                                   : QSize(button->size.width() / 4, button->size.height());
-            checkPlace(qs(b.key), size);
+        for (size_t i = 0; i < Buttons.size(); ++i) {
+            const auto& button = m_buttons[i];
+            const QSize size =
+                button ? QSize(button->size.width() / 4, button->size.height()) : QSize();
+            checkPlace(qs(Buttons[i].key), m_buttonPlaces[i], size);
         }
-        checkPlace(qs(TaskbarKey), m_taskbar.value_or(QSize()));
-        for (const Caption& c : CaptionSaveOrder)
-            checkPlace(qs(c.key), {});
+        checkPlace(qs(TaskbarKey), m_taskbarPlace, m_taskbar.value_or(QSize()));
+        for (size_t i = 0; i < Captions.size(); ++i)
+            checkPlace(qs(Captions[i].key), m_captionPlaces[i], {});
     }
 
     // An element whose place (and size, where known) reaches outside the screen. Edges are
     // reckoned in 64 bits: a place may lie anywhere an integer reaches.
-    void checkPlace(const QString& key, QSize size) {
-        const QString p = skinkeys::Position;
-        const qint64 left = integer(p, key + u"Left"_s);
-        const qint64 top = integer(p, key + u"Top"_s);
+    void checkPlace(const QString& key, QPoint place, QSize size) {
+        const qint64 left = place.x();
+        const qint64 top = place.y();
         const qint64 right = left + std::max(size.width(), 1);  // past the last column
         const qint64 bottom = top + std::max(size.height(), 1); // past the last row
-        const bool across = left < 0 || right > Screen.width();
-        if (!across && top >= 0 && bottom <= Screen.height())
+        const bool across = left < 0 || right > ScreenSize.width();
+        if (!across && top >= 0 && bottom <= ScreenSize.height())
             return;
-        const QString wrong = key + (across ? u"Left"_s : u"Top"_s);
+        const QString wrong = key + (across ? Left : Top);
         QString text = u"%1 at %2, %3"_s.arg(quoted(key)).arg(left).arg(top);
         if (size.isValid())
             text += u" (%1 x %2)"_s.arg(size.width()).arg(size.height());
-        add(Severity::Warning, lineOf(p, wrong), p, wrong,
-            text + u" lies outside the %1 x %2 screen"_s.arg(Screen.width()).arg(Screen.height()));
+        add(Severity::Warning, lineOf(Position, wrong), Position, wrong,
+            text + u" lies outside the %1 x %2 screen"_s.arg(ScreenSize.width())
+                       .arg(ScreenSize.height()));
     }
 
     void checkFonts() {
-        QStringList keys{u"TextFont"_s};
-        for (const Caption& c : CaptionSaveOrder)
-            keys.append(qs(c.key) + u"Font"_s);
-        for (const QString& key : keys) {
-            const auto v = value(skinkeys::Style, key);
-            if (!v || v->text.isEmpty())
-                continue;
-            const QString face = fontFaceName(v->text);
-            if (!m_fonts.installed(face))
-                add(Severity::Warning, v->line, skinkeys::Style, key,
-                    u"font %1 is not installed on this machine"_s.arg(quoted(face)));
-        }
+        checkFont(TextFont, m_panelFace);
+        for (size_t i = 0; i < Captions.size(); ++i)
+            checkFont(qs(Captions[i].key) + Font, m_captionFaces[i]);
+    }
+
+    void checkFont(const QString& key, const QString& name) {
+        if (name.isEmpty())
+            return;
+        const QString face = fontFaceName(name);
+        if (!m_fonts.installed(face))
+            add(Severity::Warning, lineOf(Style, key), Style, key,
+                u"font %1 is not installed on this machine"_s.arg(quoted(face)));
     }
 
     // The game may read caption sizes only under the newer name.
     void checkCaptionSizes() {
-        for (const Caption& c : CaptionSaveOrder) {
-            const QString older = qs(c.key) + u"Size"_s;
-            const QString newer = qs(c.key) + u"FontSize"_s;
-            const auto v = value(skinkeys::Style, older);
-            if (v && !value(skinkeys::Style, newer))
-                add(Severity::Warning, v->line, skinkeys::Style, older,
+        for (const Caption& c : Captions) {
+            const QString older = qs(c.key) + Size;
+            const QString newer = qs(c.key) + FontSize;
+            const auto v = value(Style, older);
+            if (v && !value(Style, newer))
+                add(Severity::Warning, v->line, Style, older,
                     u"caption size is given only as %1; add %2 with the same value"_s.arg(
                         quoted(older), quoted(newer)));
         }
@@ -437,8 +410,13 @@ private:
     TFontFaces& m_fonts;
     TSkinReport m_report;
     QHash<QString, Value> m_values; // "Section/lower-case key"
-    QHash<QString, LoadedButton> m_buttons;
+    std::array<std::optional<LoadedButton>, 10> m_buttons;
     std::optional<QSize> m_taskbar;
+    std::array<QPoint, 10> m_buttonPlaces;
+    QPoint m_taskbarPlace;
+    std::array<QPoint, 3> m_captionPlaces;
+    std::array<QString, 3> m_captionFaces;
+    QString m_panelFace;
 };
 
 } // namespace

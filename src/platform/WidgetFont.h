@@ -1,20 +1,14 @@
 #pragma once
 
 #include "platform/core/Color.h"
+#include "platform/core/Fonts.h"
 
 #include <QFont>
 #include <QString>
 
 class QWidget;
 
-// A widget's font as a skin sees it: a face name, a size in points (0 is the default
-// height) and a colour value. Children that set no font of their own follow it.
-struct TFontSpec {
-    QString name;
-    int size = 0;
-    TColor color = clWindowText;
-};
-
+// Children that set no font of their own follow a widget's font.
 // The font the forms and the mock-up are designed in.
 TFontSpec designFont(TColor color = clWindowText);
 

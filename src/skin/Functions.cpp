@@ -9,12 +9,11 @@
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
-#include "platform/core/PictureLimits.h"
 #include "platform/core/SafeFiles.h"
-#include "platform/core/Text.h"
 #include "shell/Main.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
+#include "skin/core/SkinReader.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,41 +23,31 @@ using namespace skinkeys;
 
 namespace {
 
-class TLoader {
+// Applies each step of the read to the mock-up as it comes; a failure ends the load there.
+class TLoader : public TSkinReceiver {
 public:
-    TLoader(TMainForm& form, const TIniText& skin) : f(form), ini(skin) {}
+    explicit TLoader(TMainForm& form) : f(form) {}
 
-    void run() {
-        loadTaskbar();
-        loadPanels();
-        loadButtonTransparency();
-        loadButtonPictures();
-        loadCaptionFonts();
-        loadCaptionPositions();
-        f.setColor(ini.ReadInteger(Style, QStringLiteral("WindowColor"), 0));
-        loadPanelTextStyle();
-        loadButtonPositions();
-        loadTaskbarPosition();
-        loadDescription();
+    void finish() {
         findButtonRowTop();
         foldPanelsReachingTheButtons();
         f.repaint();
     }
 
-private:
-    bool flag(const QString& key) const { return ini.ReadFlag(BitmapsParameters, key); }
-
     // A shared skin must not pull in a picture from elsewhere on the disk, which the next
     // save would copy into a skin the player may upload.
-    QString picturePath(const QString& key, const QString& def = {}) const {
-        return skinsFilePath(f.GameDir, ini.ReadString(Bitmaps, key, def), Bitmaps, key);
+    std::optional<QString> picturePath(TPictureSlot, const QString& key,
+                                       const std::optional<QString>& value) override {
+        return skinsFilePath(f.GameDir, value.value_or(QString()), Bitmaps, key);
     }
 
-    void loadTaskbar() {
+    void failed(TPictureSlot, const QString&, const std::exception&) override { throw; }
+
+    void taskbar(const TPicture* picture, bool transparent) override {
         TImage* taskbar = f.Image[4];
-        if (flag(QStringLiteral("TaskBarActive"))) {
-            taskbar->loadFromFile(picturePath(QStringLiteral("TaskBar")));
-            taskbar->setTransparent(flag(QStringLiteral("TaskbarTransparent")));
+        if (picture) {
+            taskbar->setPicture(*picture);
+            taskbar->setTransparent(transparent);
         } else {
             taskbar->setStretch(false);
             taskbar->setCenter(false);
@@ -66,86 +55,51 @@ private:
         }
     }
 
-    void loadPanels() {
-        for (const char* key : LoaderPanelOrder) {
-            const QString k = qs(key);
-            TImage* picture = f.image(qs(panel(k).image));
-            if (flag(k + QStringLiteral("Active"))) {
-                picture->loadFromFile(picturePath(
-                    k, k == QLatin1String("Photo") ? QStringLiteral("Default.jpg") : QString()));
-                if (flag(k + QStringLiteral("Stretch"))) {
-                    picture->setStretch(true);
-                } else {
-                    picture->setStretch(false);
-                    picture->setCenter(flag(k + QStringLiteral("Center")));
-                }
+    void panel(size_t index, const TPicture* picture, bool stretch, bool center) override {
+        TImage* image = f.image(qs(Panels[index].image));
+        if (picture) {
+            image->setPicture(*picture);
+            if (stretch) {
+                image->setStretch(true);
             } else {
-                picture->setStretch(false);
-                picture->setCenter(false);
-                picture->setPicture(TPicture::emptyBitmap());
+                image->setStretch(false);
+                image->setCenter(center);
             }
+        } else {
+            image->setStretch(false);
+            image->setCenter(false);
+            image->setPicture(TPicture::emptyBitmap());
         }
     }
 
-    void loadButtonTransparency() {
-        for (const Button& b : Buttons)
-            f.button(qs(b.control))
-                ->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
+    void buttonTransparent(size_t index, bool on) override { button(index)->setTransparent(on); }
+    void buttonPicture(size_t index, const QImage& strip) override {
+        button(index)->setImage(strip);
     }
-
-    void loadButtonPictures() {
-        for (const Button& b : Buttons)
-            f.button(qs(b.control))->loadImage(picturePath(qs(b.key)));
+    void captionFont(size_t index, const TFontSpec& font) override {
+        setWidgetFont(caption(index), font);
     }
-
-    void loadCaptionFonts() {
-        for (const Caption& c : CaptionFontOrder) {
-            const QString key = qs(c.key);
-            setWidgetFont(f.caption(qs(c.control)),
-                          {ini.ReadString(Style, key + QStringLiteral("Font"), {}),
-                           captionSize(key),
-                           ini.ReadInteger(Style, key + QStringLiteral("Color"), 0)});
-        }
-    }
-
-    // Sizes are read under "UsernameFontSize" and, where a skin lacks it, "UsernameSize":
-    // the editor writes both, older skins only one of them.
-    int captionSize(const QString& key) const {
-        const QString fontSize = ini.ReadString(Style, key + QStringLiteral("FontSize"), {});
-        if (!fontSize.isEmpty())
-            return parseInteger(fontSize).value_or(0);
-        return ini.ReadInteger(Style, key + QStringLiteral("Size"), 0);
-    }
-
-    void loadCaptionPositions() {
-        for (const Caption& c : CaptionFontOrder)
-            moveFromKeys(f.caption(qs(c.control)), qs(c.key));
-    }
-
-    void moveFromKeys(QWidget* w, const QString& key) {
-        w->move(placeable(ini.ReadInteger(Position, key + QStringLiteral("Left"), 0)), w->y());
-        w->move(w->x(), placeable(ini.ReadInteger(Position, key + QStringLiteral("Top"), 0)));
-    }
-
-    void loadPanelTextStyle() {
-        const TFontSpec text{ini.ReadString(Style, QStringLiteral("TextFont"), {}),
-                             ini.ReadInteger(Style, QStringLiteral("TextSize"), 0),
-                             ini.ReadInteger(Style, QStringLiteral("TextColor"), 0)};
+    void captionPlace(size_t index, int left, int top) override { move(caption(index), left, top); }
+    void windowColor(TColor color) override { f.setColor(color); }
+    void panelFont(const TFontSpec& font) override {
         for (const char* box : GroupBoxFontOrder)
-            setWidgetFont(f.groupBox(qs(box)), text);
+            setWidgetFont(f.groupBox(qs(box)), font);
+    }
+    void buttonPlace(size_t index, int left, int top) override { move(button(index), left, top); }
+    void taskbarPlace(int left, int top) override { move(f.Image[4], left, top); }
+    void about(const TSkinAbout& about) override {
+        f.SkinAuthor = about.author;
+        f.SkinMail = about.mail;
+        f.SkinComment = about.comment;
     }
 
-    void loadButtonPositions() {
-        for (const Button& b : Buttons)
-            moveFromKeys(f.button(qs(b.control)), qs(b.key));
-    }
+private:
+    TBmpButton* button(size_t index) const { return f.button(qs(Buttons[index].control)); }
+    QLabel* caption(size_t index) const { return f.caption(qs(Captions[index].control)); }
 
-    void loadTaskbarPosition() { moveFromKeys(f.Image[4], qs(TaskbarKey)); }
-
-    void loadDescription() {
-        f.SkinAuthor = shortString(ini.ReadString(About, QStringLiteral("Author"), {}));
-        f.SkinMail = shortString(ini.ReadString(About, QStringLiteral("Mail"), {}));
-        f.SkinComment = shortString(ini.ReadString(About, QStringLiteral("Comment"), {}));
+    static void move(QWidget* w, int left, int top) {
+        w->move(placeable(left), w->y());
+        w->move(w->x(), placeable(top));
     }
 
     // The smallest Top of the ten buttons; from now on they follow the window colour.
@@ -161,11 +115,11 @@ private:
     void foldPanelsReachingTheButtons() {
         QGroupBox* videocard = f.GroupBox[12];
         if (videocard->y() + videocard->height() >= f.UnfoldLimit)
-            videocard->resize(videocard->width(), 16);
+            videocard->resize(videocard->width(), FoldedHeight);
         QGroupBox* internet = f.GroupBox[9];
         if (internet->y() + internet->height() >= f.UnfoldLimit) {
             QGroupBox* software = f.GroupBox[3];
-            software->resize(software->width(), 16);
+            software->resize(software->width(), FoldedHeight);
             // Right below the folded Software panel (344 at its design place), also when the
             // Computer panel above it is folded.
             internet->move(internet->x(), software->y() + 24);
@@ -173,8 +127,6 @@ private:
     }
 
     TMainForm& f;
-    // The skin file as it was when the load began (see TIniText).
-    const TIniText ini;
 };
 
 } // namespace
@@ -190,12 +142,16 @@ QString skinsFilePath(const QString& gameDir, const QString& value, const QStrin
 
 void LoadSkin(TMainForm& form, const QString& path) {
     const TGameFolders inside(form.GameDir); // for the skin file and its pictures
-    const TPictureBudget budget;
-    TLoader(form, TIniText::readFile(path)).run();
+    // The skin file as it was when the load began (see TIniText).
+    const TIniText skin = TIniText::readFile(path);
+    TLoader loader(form);
+    readSkin(skin, loader);
+    loader.finish();
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {
     const TGameFolders inside(form.GameDir); // for its pictures
-    const TPictureBudget budget;
-    TLoader(form, skin).run();
+    TLoader loader(form);
+    readSkin(skin, loader);
+    loader.finish();
 }

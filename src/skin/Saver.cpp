@@ -12,8 +12,10 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
 #include "shell/Main.h"
+#include "skin/CurrentSkin.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
+#include "skin/core/SkinWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,19 +87,6 @@ QString checkSkinFolder(const QString& gamePath, const QString& name, const TGam
     return path;
 }
 
-// A picture as the saver writes it: the extension of its kind and the file's bytes.
-struct TPictureFile {
-    QString ext;
-    QByteArray bytes;
-};
-
-TPictureFile pictureFile(QWidget* control) {
-    if (auto* button = qobject_cast<TBmpButton*>(control))
-        return {QStringLiteral(".bmp"), encodeBmp(button->image())};
-    const TPicture& picture = static_cast<TImage*>(control)->picture();
-    return {picture.saveExtension(), picture.fileBytes()};
-}
-
 // The whole save is one transaction: the pictures and the skin file's new text wait in a
 // staging folder inside Skins and become visible together when every one is ready. A failure
 // at any step leaves the skin, or its absence, as it was.
@@ -119,94 +108,16 @@ public:
         }
         if (newFolder)
             files.createFolder(folder, folderAccessDenied);
-        saveButtons();
-        saveActivePictures();
-        saveFlags();
-        savePositions();
-        saveStyle();
-        saveDescription();
+        writeSkin(currentSkin(f), name, ini,
+                  [this](const QString& relative, const QByteArray& bytes) {
+                      files.add(resolvePath(skins + relative), bytes, throwCannotCreateFile);
+                  });
         files.add(ini.path(), ini.bytes(),
                   [](const QString& path, const QString&) { throwUnableToWrite(path); });
         files.commit();
     }
 
 private:
-    void savePicture(QWidget* control, const QString& key) {
-        const TPictureFile picture = pictureFile(control);
-        files.add(resolvePath(skins + name + QLatin1Char('\\') + key + picture.ext), picture.bytes,
-                  throwCannotCreateFile);
-        ini.WriteString(Bitmaps, key, name + QLatin1Char('\\') + key + picture.ext);
-    }
-
-    void saveButtons() {
-        for (const Button& b : Buttons)
-            savePicture(f.button(qs(b.control)), qs(b.key));
-    }
-
-    void saveActivePicture(TImage* image, const QString& key) {
-        const bool active = image->picture().hasGraphic();
-        if (active)
-            savePicture(image, key);
-        ini.WriteFlag(BitmapsParameters, key + QStringLiteral("Active"), active);
-    }
-
-    void saveActivePictures() {
-        saveActivePicture(f.Image[4], qs(TaskbarKey));
-        for (const char* key : SaverPanelOrder)
-            saveActivePicture(f.image(qs(panel(qs(key)).image)), qs(key));
-    }
-
-    void saveFlags() {
-        ini.WriteFlag(BitmapsParameters, QStringLiteral("TaskbarTransparent"),
-                      f.Image[4]->transparent());
-        for (const Button& b : Buttons)
-            ini.WriteFlag(BitmapsParameters, qs(b.key) + QStringLiteral("Transparent"),
-                          f.button(qs(b.control))->transparent());
-        for (const char* key : SaverPanelOrder) {
-            const TImage* image = f.image(qs(panel(qs(key)).image));
-            ini.WriteFlag(BitmapsParameters, qs(key) + QStringLiteral("Center"), image->center());
-            ini.WriteFlag(BitmapsParameters, qs(key) + QStringLiteral("Stretch"), image->stretch());
-        }
-    }
-
-    void savePosition(const QWidget* w, const QString& key) {
-        ini.WriteInteger(Position, key + QStringLiteral("Left"), w->x());
-        ini.WriteInteger(Position, key + QStringLiteral("Top"), w->y());
-    }
-
-    void savePositions() {
-        for (const Button& b : Buttons)
-            savePosition(f.button(qs(b.control)), qs(b.key));
-        savePosition(f.Image[4], qs(TaskbarKey));
-        for (const Caption& c : CaptionSaveOrder)
-            savePosition(f.caption(qs(c.control)), qs(c.key));
-    }
-
-    // Caption sizes go under both "UsernameSize" and "UsernameFontSize", so that the skin
-    // opens again with its sizes whichever name a reader asks for.
-    void saveStyle() {
-        ini.WriteInteger(Style, QStringLiteral("WindowColor"), f.color());
-        const TFontSpec text = widgetFont(f.GroupBox[2]);
-        ini.WriteString(Style, QStringLiteral("TextFont"), text.name);
-        ini.WriteInteger(Style, QStringLiteral("TextSize"), text.size);
-        ini.WriteInteger(Style, QStringLiteral("TextColor"), text.color);
-        for (const Caption& c : CaptionSaveOrder) {
-            const TFontSpec font = widgetFont(f.caption(qs(c.control)));
-            const QString key = qs(c.key);
-            ini.WriteString(Style, key + QStringLiteral("Font"), font.name);
-            ini.WriteInteger(Style, key + QStringLiteral("Size"), font.size);
-            ini.WriteInteger(Style, key + QStringLiteral("FontSize"), font.size);
-            ini.WriteInteger(Style, key + QStringLiteral("Color"), font.color);
-        }
-    }
-
-    void saveDescription() {
-        // Blanks and quotes at either end are part of the text: they must come back.
-        ini.WriteString(About, QStringLiteral("Author"), iniExactValue(f.SkinAuthor));
-        ini.WriteString(About, QStringLiteral("Mail"), iniExactValue(f.SkinMail));
-        ini.WriteString(About, QStringLiteral("Comment"), iniExactValue(f.SkinComment));
-    }
-
     TMainForm& f;
     const QString name;
     // Where the save may write; while it lives, the old skin file is read only from there.

@@ -1,57 +1,53 @@
 #include "support/SkinState.h"
 
-#include "controls/BmpButton.h"
-#include "platform/Image.h"
-#include "platform/WidgetFont.h"
-#include "shell/Main.h"
+#include "skin/CurrentSkin.h"
 #include "skin/core/Elements.h"
-
-#include <QGroupBox>
-#include <QLabel>
 
 using namespace elements;
 
 namespace {
-QString place(const QWidget* w) {
-    return QStringLiteral("%1,%2").arg(w->x()).arg(w->y());
+QString place(QPoint p) {
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
 }
 
-QString font(const QWidget* w) {
-    const TFontSpec f = widgetFont(w);
+QString font(const TFontSpec& f) {
     return QStringLiteral("%1/%2/%3").arg(f.name).arg(f.size).arg(f.color);
+}
+
+QString switches(const TSkinPicture& p) {
+    return QStringLiteral(" center %1 stretch %2 transparent %3 kind %4")
+        .arg(p.center)
+        .arg(p.stretch)
+        .arg(p.transparent)
+        .arg(int(p.picture.kind()));
 }
 } // namespace
 
+// The skin the saver would write, so that a comparison sees what a save keeps.
 TSkinState skinState(const TMainForm& form) {
+    const TSkin skin = currentSkin(form);
     TSkinState s;
     auto& p = s.properties;
-    for (const Button& b : Buttons) {
-        const TBmpButton* button = form.button(qs(b.control));
-        p << qs(b.key) + QStringLiteral(" at ") + place(button) + QStringLiteral(" transparent ") +
-                 QString::number(button->transparent());
-        s.pictures.push_back(button->image().convertToFormat(QImage::Format_RGB32));
+    for (size_t i = 0; i < Buttons.size(); ++i) {
+        const TSkinButton& b = skin.buttons[i];
+        p << qs(Buttons[i].key) + QStringLiteral(" at ") + place(b.place) +
+                 QStringLiteral(" transparent ") + QString::number(b.transparent);
+        s.pictures.push_back(b.strip.convertToFormat(QImage::Format_RGB32));
     }
-    const TImage* taskbar = form.Image[4];
-    p << QStringLiteral("Taskbar at ") + place(taskbar) + QStringLiteral(" transparent ") +
-             QString::number(taskbar->transparent()) + QStringLiteral(" kind ") +
-             QString::number(int(taskbar->picture().kind()));
-    s.pictures.push_back(taskbar->picture().toImage().convertToFormat(QImage::Format_ARGB32));
-    for (const Panel& panelSpec : Panels) {
-        const TImage* image = form.image(qs(panelSpec.image));
-        p << qs(panelSpec.key) + QStringLiteral(" center ") + QString::number(image->center()) +
-                 QStringLiteral(" stretch ") + QString::number(image->stretch()) +
-                 QStringLiteral(" kind ") + QString::number(int(image->picture().kind())) +
-                 QStringLiteral(" font ") + font(form.groupBox(qs(panelSpec.groupBox)));
-        s.pictures.push_back(image->picture().toImage().convertToFormat(QImage::Format_ARGB32));
+    p << QStringLiteral("Taskbar at ") + place(skin.taskbarPlace) + switches(skin.taskbar);
+    s.pictures.push_back(skin.taskbar.picture.toImage().convertToFormat(QImage::Format_ARGB32));
+    for (size_t i = 0; i < Panels.size(); ++i) {
+        p << qs(Panels[i].key) + switches(skin.panels[i]);
+        s.pictures.push_back(
+            skin.panels[i].picture.toImage().convertToFormat(QImage::Format_ARGB32));
     }
-    for (const Caption& c : CaptionSaveOrder) {
-        const QLabel* label = form.caption(qs(c.control));
-        p << qs(c.key) + QStringLiteral(" at ") + place(label) + QStringLiteral(" font ") +
-                 font(label);
-    }
-    p << QStringLiteral("WindowColor ") + QString::number(form.color());
-    p << QStringLiteral("About ") + form.SkinAuthor + QLatin1Char('|') + form.SkinMail +
-             QLatin1Char('|') + form.SkinComment;
+    for (size_t i = 0; i < Captions.size(); ++i)
+        p << qs(Captions[i].key) + QStringLiteral(" at ") + place(skin.captions[i].place) +
+                 QStringLiteral(" font ") + font(skin.captions[i].font);
+    p << QStringLiteral("Panel text ") + font(skin.panelFont);
+    p << QStringLiteral("WindowColor ") + QString::number(skin.windowColor);
+    p << QStringLiteral("About ") + skin.about.author + QLatin1Char('|') + skin.about.mail +
+             QLatin1Char('|') + skin.about.comment;
     return s;
 }
 

@@ -1,6 +1,17 @@
 #pragma once
 
+#include "platform/core/Color.h"
+
 #include <QString>
+
+// A font as a skin sees it: a face name, a size in points (0 is the default height) and a
+// colour value.
+struct TFontSpec {
+    QString name;
+    int size = 0;
+    TColor color = clWindowText;
+    bool operator==(const TFontSpec&) const = default;
+};
 
 // Skin files give font sizes in points; the mock-up sets pixel heights at 96 pixels per inch
 // so that it looks the same at any screen resolution.

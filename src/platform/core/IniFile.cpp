@@ -313,13 +313,17 @@ QByteArray indexName(const QString& name, QVarLengthArray<char, 64>& buffer) {
 } // namespace
 
 QString TIniText::ReadString(const QString& section, const QString& key, const QString& def) const {
+    return find(section, key).value_or(def);
+}
+
+std::optional<QString> TIniText::find(const QString& section, const QString& key) const {
     QVarLengthArray<char, 64> sectionBuffer, keyBuffer;
     const auto keys = m_index.constFind(indexName(section, sectionBuffer));
     if (keys == m_index.cend())
-        return def;
+        return std::nullopt;
     const auto value = keys->constFind(indexName(key, keyBuffer));
     if (value == keys->cend())
-        return def;
+        return std::nullopt;
     return readValue(QByteArrayView(m_bytes).sliced(value->begin, value->size));
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Integer and flag reads on top of a class's ReadString.
 template <class Reader> class TIniReads {
@@ -99,6 +100,8 @@ public:
     static TIniText readFile(const QString& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // The value ReadString gives, or nothing when the section or the key is missing.
+    std::optional<QString> find(const QString& section, const QString& key) const;
 
     // Every section header and key line in file order, with its 1-based line number, for
     // tools that point at a line. Values are what ReadString would give for that line.

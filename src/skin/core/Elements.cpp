@@ -49,22 +49,27 @@ const std::array<const char*, 12> GroupBoxFontOrder = {
     "GroupBox1", "GroupBox2", "GroupBox3", "GroupBox5",  "GroupBox6",  "GroupBox4",
     "GroupBox7", "GroupBox8", "GroupBox9", "GroupBox10", "GroupBox11", "GroupBox12"};
 
-const std::array<Caption, 3> CaptionFontOrder = {{
-    {"Version", "Label45"},
+const std::array<Caption, 3> Captions = {{
     {"Username", "UsernameLabel"},
     {"Date", "DateLabel"},
+    {"Version", "Label45"},
 }};
 
-const std::array<Caption, 3> CaptionSaveOrder = {{
-    {"Username", "UsernameLabel"},
-    {"Date", "DateLabel"},
-    {"Version", "Label45"},
-}};
+const std::array<size_t, 3> CaptionLoadOrder = {2, 0, 1};
+const std::array<Caption, 3> CaptionFontOrder = {
+    Captions[CaptionLoadOrder[0]], Captions[CaptionLoadOrder[1]], Captions[CaptionLoadOrder[2]]};
 
 const Panel& panel(const QString& key) {
     for (const Panel& p : Panels)
         if (key == QLatin1String(p.key))
             return p;
+    throw std::out_of_range("unknown panel key");
+}
+
+size_t panelIndex(const char* key) {
+    for (size_t i = 0; i < Panels.size(); ++i)
+        if (qstrcmp(Panels[i].key, key) == 0)
+            return i;
     throw std::out_of_range("unknown panel key");
 }
 

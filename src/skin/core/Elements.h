@@ -41,11 +41,17 @@ extern const std::array<const char*, 12> LoaderPanelOrder;
 extern const std::array<const char*, 12> SaverPanelOrder;
 // Group boxes in the order the panel text style is applied.
 extern const std::array<const char*, 12> GroupBoxFontOrder;
-// Caption texts in the order the loader reads their fonts, and in the saver's order.
+// Caption texts in the order the saver writes them.
+extern const std::array<Caption, 3> Captions;
+// Indexes into Captions in the order the loader reads their fonts and places.
+extern const std::array<size_t, 3> CaptionLoadOrder;
+// The order the saver writes the caption texts is that of Captions.
+inline const std::array<Caption, 3>& CaptionSaveOrder = Captions;
 extern const std::array<Caption, 3> CaptionFontOrder;
-extern const std::array<Caption, 3> CaptionSaveOrder;
 
 const Panel& panel(const QString& key);
+// Index of a panel in Panels.
+size_t panelIndex(const char* key);
 
 // The game's main screen, the mock-up's client area: every place is in its coordinates.
 constexpr QSize ScreenSize{800, 600};
