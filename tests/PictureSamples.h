@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -57,8 +58,9 @@ enum class JpegKind { Baseline, Progressive, Grey, AdobeCmyk, PlainCmyk };
 
 // JPEG through libjpeg's encoder. CMYK pictures store their inks the way Adobe files do
 // (inverted, with the Adobe marker) or plainly (without it).
-inline QByteArray jpeg(const QImage& source, JpegKind kind) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+// `rgbRow(y)` gives row y as RGB888.
+inline QByteArray jpeg(int width, int height, JpegKind kind,
+                       const std::function<const uchar*(int)>& rgbRow) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
@@ -66,8 +68,8 @@ inline QByteArray jpeg(const QImage& source, JpegKind kind) {
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
     const bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::PlainCmyk;
     cinfo.input_components = kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3;
     cinfo.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
@@ -80,10 +82,10 @@ inline QByteArray jpeg(const QImage& source, JpegKind kind) {
         cinfo.write_Adobe_marker = kind == JpegKind::AdobeCmyk;
     }
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(image.width()) * 4);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const uchar* rgb = image.constScanLine(int(cinfo.next_scanline));
-        for (int x = 0; x < image.width(); ++x) {
+        const uchar* rgb = rgbRow(int(cinfo.next_scanline));
+        for (int x = 0; x < width; ++x) {
             const int r = rgb[3 * x], g = rgb[3 * x + 1], b = rgb[3 * x + 2];
             if (kind == JpegKind::Grey) {
                 row[size_t(x)] = JSAMPLE(qGray(r, g, b));
@@ -108,6 +110,18 @@ inline QByteArray jpeg(const QImage& source, JpegKind kind) {
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+inline QByteArray jpeg(const QImage& source, JpegKind kind) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    return jpeg(image.width(), image.height(), kind,
+                [&image](int y) { return image.constScanLine(y); });
+}
+
+// A large JPEG of one grey, made without holding its pixels.
+inline QByteArray plainJpeg(int width, int height) {
+    const std::vector<uchar> row(size_t(width) * 3, 0x80);
+    return jpeg(width, height, JpegKind::Baseline, [&row](int) { return row.data(); });
 }
 
 // One GIF frame: its place on the screen, its pixels as palette indices, and optionally

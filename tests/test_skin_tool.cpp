@@ -1,11 +1,14 @@
+#include "PictureSamples.h"
 #include "cli/CheckCommand.h"
 #include "cli/Cli.h"
 #include "cli/SkinCheck.h"
 #include "demo/DemoGame.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "shell/Main.h"
+#include "skin/Functions.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"
@@ -284,6 +287,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenSkinTest, ::testing::ValuesIn(BrokenCases)
                              name.replace(QRegularExpression(u"[^A-Za-z0-9]"_s), u"_"_s);
                              return name.toStdString();
                          });
+
+// The checker says "error" exactly where the editor's load of the same skin fails.
+TEST(SkinCheckTest, ErrorsExactlyWhereTheEditorRefuses) {
+    struct Case {
+        const char* what;
+        std::function<void(const TBrokenSkin&)> change;
+        bool fails;
+    };
+    const QString outside = QDir::tempPath() + u"/tessarin-outside.bmp"_s;
+    const Case cases[] = {
+        {"the demo skin as it is", [](const TBrokenSkin&) {}, false},
+        {"pictures too large together",
+         [](const TBrokenSkin& s) {
+             // Each within the cap of one picture; together past the budget of a load.
+             const QByteArray big = samples::plainJpeg(7200, 7200);
+             for (const QString& key : {u"Computer"_s, u"Software"_s}) {
+                 writeAll(s.picture(key + u".jpg"_s), big);
+                 s.set(Bitmaps, key, u"Keramik\\"_s + key + u".jpg"_s);
+                 s.set(Parameters, key + u"Active"_s, u"1"_s);
+             }
+         },
+         true},
+        {"a missing picture",
+         [](const TBrokenSkin& s) { QFile::remove(s.picture(u"Taskbar.bmp"_s)); }, true},
+        {"a menu-button strip that is no bitmap",
+         [](const TBrokenSkin& s) { writeAll(s.picture(u"Start.bmp"_s), "not a bitmap"); }, true},
+        {"a path out of the game folder",
+         [](const TBrokenSkin& s) { s.set(Bitmaps, u"Start"_s, u"..\\..\\..\\Start.bmp"_s); },
+         true},
+        {"a picture linking out of the game folder",
+         [&outside](const TBrokenSkin& s) {
+             QFile::remove(outside);
+             QFile::copy(s.picture(u"Start.bmp"_s), outside);
+             QFile::remove(s.picture(u"Start.bmp"_s));
+             QFile::link(outside, s.picture(u"Start.bmp"_s));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TBrokenSkin skin;
+        c.change(skin);
+        const TSkinReport report = check(skin.skin(), skin.game.path());
+        TMainForm editor(nullptr, false);
+        editor.GameDir = skin.game.path();
+        QString refusal;
+        try {
+            LoadSkin(editor, skin.game.path() + u"\\Skins\\Keramik.zvs"_s);
+        } catch (const TError& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(report.count(Severity::Error) > 0, c.fails) << describe(report).toStdString();
+        EXPECT_EQ(!refusal.isEmpty(), c.fails) << refusal.toStdString();
+        // Where both refuse, the checker gives the editor's reason.
+        if (c.fails && report.count(Severity::Error) > 0 && !refusal.isEmpty()) {
+            EXPECT_TRUE(describe(report).contains(refusal) ||
+                        refusal.contains(u"leads out of the game folder"_s) ||
+                        refusal.contains(u"outside the game folder"_s))
+                << describe(report).toStdString() << "\n"
+                << refusal.toStdString();
+        }
+    }
+    QFile::remove(outside);
+}
 
 namespace {
 
