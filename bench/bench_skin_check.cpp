@@ -2,8 +2,8 @@
 // skins name, on the same number of threads. After the table, the peak memory of rendering a
 // folder of skins is printed as a ratio to that of rendering one skin.
 #include "BenchSupport.h"
-#include "cli/CheckCommand.h"
 #include "cli/Cli.h"
+#include "cli/core/CheckCommand.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/core/IniFile.h"

@@ -1,9 +1,9 @@
 #include "cli/Cli.h"
 
-#include "cli/CheckCommand.h"
 #include "cli/RenderCommand.h"
-#include "cli/SkinFiles.h"
-#include "cli/TextLines.h"
+#include "cli/core/CheckCommand.h"
+#include "cli/core/SkinFiles.h"
+#include "cli/core/TextLines.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/SafeFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/SkinFiles.h"
+#include "cli/core/SkinFiles.h"
 
 #include <QImage>
 #include <QString>

@@ -1,10 +1,10 @@
 // Checking one skin file: every read follows the loader's rules (first section of a name,
 // first key in it, flags on only at 1), but instead of stopping at the first failure the
 // check goes on and reports each one with the line it comes from.
-#include "cli/SkinCheck.h"
+#include "cli/core/SkinCheck.h"
 
-#include "cli/KnownKeys.h"
-#include "cli/SkinFiles.h"
+#include "cli/core/KnownKeys.h"
+#include "cli/core/SkinFiles.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/Fonts.h"

@@ -1,4 +1,4 @@
-#include "cli/SkinFiles.h"
+#include "cli/core/SkinFiles.h"
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"

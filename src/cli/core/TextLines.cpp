@@ -1,4 +1,4 @@
-#include "cli/TextLines.h"
+#include "cli/core/TextLines.h"
 
 namespace {
 

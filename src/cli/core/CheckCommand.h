@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/SkinCheck.h"
-#include "cli/SkinFiles.h"
+#include "cli/core/SkinCheck.h"
+#include "cli/core/SkinFiles.h"
 
 #include <QList>
 #include <QTextStream>

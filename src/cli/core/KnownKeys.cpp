@@ -1,4 +1,4 @@
-#include "cli/KnownKeys.h"
+#include "cli/core/KnownKeys.h"
 
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"

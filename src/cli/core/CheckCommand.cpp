@@ -1,6 +1,6 @@
-#include "cli/CheckCommand.h"
+#include "cli/core/CheckCommand.h"
 
-#include "cli/TextLines.h"
+#include "cli/core/TextLines.h"
 #include "platform/core/FileNames.h"
 
 #include <QJsonArray>
