@@ -56,7 +56,7 @@ bool isValidSkinName(const QString& name) {
                      .arg(QDir::toNativeSeparators(path), reason));
 }
 
-[[noreturn]] void folderAccessDenied(const QString& path, const QString& = {}) {
+[[noreturn]] void folderAccessDenied(const QString& path) {
     failFolder(path, QStringLiteral("Access is denied."));
 }
 
@@ -118,23 +118,33 @@ public:
             throwUnableToWrite(ini.path());
         }
         if (newFolder)
-            files.createFolder(folder, folderAccessDenied);
+            check(files.createFolder(folder));
         saveButtons();
         saveActivePictures();
         saveFlags();
         savePositions();
         saveStyle();
         saveDescription();
-        files.add(ini.path(), ini.bytes(),
-                  [](const QString& path, const QString&) { throwUnableToWrite(path); });
-        files.commit();
+        check(files.add(ini.path(), ini.bytes()));
+        check(files.commit());
     }
 
 private:
+    // A failed step names the folder, the skin file or a picture, each with its own message.
+    void check(const TFileTransaction::Result& failure) const {
+        if (!failure)
+            return;
+        if (failure->target == folder)
+            folderAccessDenied(folder);
+        if (failure->target == ini.path())
+            throwUnableToWrite(failure->target);
+        throwCannotCreateFile(failure->target, failure->reason);
+    }
+
     void savePicture(QWidget* control, const QString& key) {
         const TPictureFile picture = pictureFile(control);
-        files.add(resolvePath(skins + name + QLatin1Char('\\') + key + picture.ext), picture.bytes,
-                  throwCannotCreateFile);
+        check(files.add(resolvePath(skins + name + QLatin1Char('\\') + key + picture.ext),
+                        picture.bytes));
         ini.WriteString(Bitmaps, key, name + QLatin1Char('\\') + key + picture.ext);
     }
 
