@@ -288,8 +288,9 @@ TEST_P(BrokenSkinTest, GivesItsOneFinding) {
     const TFinding& f = report.findings.first();
     EXPECT_EQ(f.severity, c.severity);
     EXPECT_EQ(f.key, c.key);
-    if (!c.section.isEmpty())
+    if (!c.section.isEmpty()) {
         EXPECT_EQ(f.section, c.section);
+    }
     EXPECT_TRUE(f.text.contains(c.text)) << f.text.toStdString();
     if (c.onLine.isEmpty())
         EXPECT_EQ(f.line, 0);
