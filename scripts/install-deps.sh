@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libgif-dev libemf2svg-dev libwmf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth
-  dpkg-dev file groff-base desktop-file-utils appstream xdotool
+  dpkg-dev file groff-base desktop-file-utils appstream xdotool strace
   shared-mime-info xdg-utils libfile-mimeinfo-perl lintian
   clang libclang-rt-14-dev
 )

@@ -14,7 +14,7 @@ echo "== formatting"
 git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run -Werror)
 
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_WERROR=ON
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
@@ -26,9 +26,11 @@ bash "$root/tests/system/real_window.sh" "$root/build"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON \
-  -DTESSARIN_BUILD_BENCH=OFF
+  -DTESSARIN_WERROR=ON -DTESSARIN_BUILD_BENCH=OFF
 cmake --build "$root/build-asan" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks are looked for too; tests/lsan.supp names what the system libraries leak.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
 
 echo "== fuzzing: every target of fuzz/, a fixed number of runs (about 30 s each), ASan and UBSan"

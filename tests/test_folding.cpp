@@ -73,6 +73,24 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
          {&TMainForm::GroupBox3Click},
          {{9, 344, 16}},
          true},
+        // Nearer the limit, the height of the panel below decides.
+        {"Software refused at 600 with Internet open (665)",
+         [](TMainForm& f) {
+             afterStartUp(f);
+             f.UnfoldLimit = 600;
+         },
+         {&TMainForm::GroupBox3Click},
+         {},
+         true},
+        {"Software unfolds at 600 with Internet folded (592)",
+         [](TMainForm& f) {
+             afterStartUp(f);
+             f.UnfoldLimit = 600;
+             fold(f, 9, 344);
+         },
+         {&TMainForm::GroupBox3Click},
+         {{3, 320, 233}, {9, 561, 16}},
+         false},
         {"Software unfolds below a folded Computer (368)",
          afterStartUp,
          {&TMainForm::GroupBox2Click, &TMainForm::GroupBox3Click},

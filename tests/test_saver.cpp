@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -339,6 +340,7 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         std::function<void(const QString& skins)> prepare;
         std::function<void(const QString& skins)> restore;
         long long diskFullAt = -1; // no file grows past this many bytes
+        QString reason = {};       // the system's, at the message's end, where it tells the fault
     };
     const QString picture = QStringLiteral("Cannot create file \"");
     const QString skinFile = QStringLiteral("Unable to write to ");
@@ -347,13 +349,14 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
     const std::vector<Case> cases = {
         // User.bmp is the first picture of the save larger than the limit.
         {"picture of an existing skin, disk full", QStringLiteral("Keramik"),
-         QStringLiteral("Keramik/User.bmp"), picture, none, none, 60000},
+         QStringLiteral("Keramik/User.bmp"), picture, none, none, 60000, qt_error_string(EFBIG)},
         {"picture of a new skin, disk full", QStringLiteral("Новый1"),
-         QStringLiteral("Новый1/User.bmp"), picture, none, none, 60000},
+         QStringLiteral("Новый1/User.bmp"), picture, none, none, 60000, qt_error_string(EFBIG)},
         {"read-only picture", QStringLiteral("Keramik"), QStringLiteral("Keramik/Home.bmp"),
          picture,
          [](const QString& s) { setMode(s + QStringLiteral("Keramik/Home.bmp"), ReadOnly); },
-         [](const QString& s) { setMode(s + QStringLiteral("Keramik/Home.bmp"), Writable); }},
+         [](const QString& s) { setMode(s + QStringLiteral("Keramik/Home.bmp"), Writable); }, -1,
+         qt_error_string(EACCES)},
         {"read-only skin file", QStringLiteral("Keramik"), QStringLiteral("Keramik.zvs"), skinFile,
          [](const QString& s) { setMode(s + QStringLiteral("Keramik.zvs"), ReadOnly); },
          [](const QString& s) { setMode(s + QStringLiteral("Keramik.zvs"), Writable); }},
@@ -402,6 +405,10 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         }
         EXPECT_TRUE(message.startsWith(c.message + QDir::toNativeSeparators(skins(c.failing))))
             << message.toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(message.endsWith(QStringLiteral("\". ") + c.reason))
+                << message.toStdString();
+        }
         EXPECT_EQ(modal->calls().size(), 1u) << "no question after a failure";
         EXPECT_EQ(tree(folder.path()), before);
         c.restore(skins());

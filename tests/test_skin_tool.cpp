@@ -133,9 +133,10 @@ struct BrokenCase {
     const char* what;
     std::function<void(const TBrokenSkin&)> breakIt;
     Severity severity;
-    QString key;       // the key the finding names
-    QString text;      // a part of its text
-    QByteArray onLine; // a part of the line it points at; empty: no line
+    QString key;          // the key the finding names
+    QString text;         // a part of its text
+    QByteArray onLine;    // a part of the line it points at; empty: no line
+    QString section = {}; // the section it names, where that matters
 };
 
 const QString Bitmaps = u"Bitmaps"_s;
@@ -194,7 +195,24 @@ const std::vector<BrokenCase> BrokenCases = {
      },
      Severity::Warning, u"User"_s,
      u"\"User\" picture is 100 x 50 pixels, its area 221 x 152 (drawn from its top-left corner)"_s,
-     "User="},
+     "User=", Bitmaps},
+    // How the picture is fitted comes from the panel's own switches.
+    {"stretched panel picture of another size",
+     [](const TBrokenSkin& s) {
+         s.replacePicture(u"User.bmp"_s, {300, 40});
+         s.set(Parameters, u"UserStretch"_s, u"1"_s);
+     },
+     Severity::Warning, u"User"_s,
+     u"\"User\" picture is 300 x 40 pixels, its area 221 x 152 (stretched to fill it)"_s,
+     "User=", Bitmaps},
+    {"centred panel picture of another size",
+     [](const TBrokenSkin& s) {
+         s.replacePicture(u"User.bmp"_s, {20, 200});
+         s.set(Parameters, u"UserCenter"_s, u"1"_s);
+     },
+     Severity::Warning, u"User"_s,
+     u"\"User\" picture is 20 x 200 pixels, its area 221 x 152 (centred in it)"_s,
+     "User=", Bitmaps},
     {"empty menu-button picture",
      [](const TBrokenSkin& s) { writeAll(s.picture(u"Install.bmp"_s), {}); }, Severity::Warning,
      u"Install"_s, u"\"Install\" picture is empty"_s, "Install="},
@@ -273,6 +291,9 @@ TEST_P(BrokenSkinTest, GivesItsOneFinding) {
     const TFinding& f = report.findings.first();
     EXPECT_EQ(f.severity, c.severity);
     EXPECT_EQ(f.key, c.key);
+    if (!c.section.isEmpty()) {
+        EXPECT_EQ(f.section, c.section);
+    }
     EXPECT_TRUE(f.text.contains(c.text)) << f.text.toStdString();
     if (c.onLine.isEmpty())
         EXPECT_EQ(f.line, 0);

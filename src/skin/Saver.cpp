@@ -58,7 +58,7 @@ bool isValidSkinName(const QString& name) {
                      .arg(QDir::toNativeSeparators(path), reason));
 }
 
-[[noreturn]] void folderAccessDenied(const QString& path, const QString& = {}) {
+[[noreturn]] void folderAccessDenied(const QString& path) {
     failFolder(path, QStringLiteral("Access is denied."));
 }
 
@@ -107,17 +107,27 @@ public:
             throwUnableToWrite(ini.path());
         }
         if (newFolder)
-            files.createFolder(folder, folderAccessDenied);
+            check(files.createFolder(folder));
         writeSkin(currentSkin(f), name, ini,
                   [this](const QString& relative, const QByteArray& bytes) {
-                      files.add(resolvePath(skins + relative), bytes, throwCannotCreateFile);
+                      check(files.add(resolvePath(skins + relative), bytes));
                   });
-        files.add(ini.path(), ini.bytes(),
-                  [](const QString& path, const QString&) { throwUnableToWrite(path); });
-        files.commit();
+        check(files.add(ini.path(), ini.bytes()));
+        check(files.commit());
     }
 
 private:
+    // A failed step names the folder, the skin file or a picture, each with its own message.
+    void check(const TFileTransaction::Result& failure) const {
+        if (!failure)
+            return;
+        if (failure->target == folder)
+            folderAccessDenied(folder);
+        if (failure->target == ini.path())
+            throwUnableToWrite(failure->target);
+        throwCannotCreateFile(failure->target, failure->reason);
+    }
+
     TMainForm& f;
     const QString name;
     // Where the save may write; while it lives, the old skin file is read only from there.

@@ -19,6 +19,17 @@ export XDG_CONFIG_HOME="$work/config"
 
 main_title="Тессарин для игры Зелвора 4"
 
+# A check that cannot run here: it passes as SKIPPED on a developer's machine, but fails in CI
+# (which sets CI=true), where everything it needs must be present.
+skip_or_fail() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAILED: $* (CI=true: nothing may be skipped)" >&2
+    exit 1
+  fi
+  echo "SKIPPED: $*"
+  exit "${skip_status:-0}"
+}
+
 # Starts Xvfb and exports DISPLAY; fails when no X server that clients can reach starts.
 # A display counts as started only once a plain client has reached it, and a server that
 # does not answer is replaced by one on another display: on one CI machine a display that

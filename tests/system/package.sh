@@ -94,10 +94,7 @@ printed=$(QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/tessarin" --version)
 [ "$printed" = "tessarin $version" ] || fail "tessarin --version printed \"$printed\""
 
 echo "-- the packaged tessarin in the demo game folder"
-if ! start_x; then
-  echo "SKIPPED: starting the packaged tessarin needs an X server, and none could start here."
-  exit 0
-fi
+start_x || skip_or_fail "starting the packaged tessarin needs an X server, and none could start here."
 (cd "$work/game" && exec "$work/root/usr/bin/tessarin") >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_main_window 30 >/dev/null || fail "the packaged tessarin did not open its main window"

@@ -25,10 +25,7 @@ folder_title="Укажите папку с игрой Зелвора 4"
 "$build/tests/tessarin-replay-save" "$work/expected" "$picture" "$name"
 mkdir "$work/elsewhere"
 
-if ! start_x; then
-  echo "SKIPPED: the real-window test needs an X server, and none could start here."
-  exit 0
-fi
+start_x || skip_or_fail "the real-window test needs an X server, and none could start here."
 
 fail() {
   echo "FAILED: $*" >&2

@@ -356,43 +356,49 @@ TFileTransaction::~TFileTransaction() {
         closeNewFile(&entry.fd);
 }
 
-void TFileTransaction::checkInside(const QString& target, const Fail& fail) const {
+TFileTransaction::Result TFileTransaction::checkInside(const QString& target) const {
     if (!m_inside.holds(target))
-        fail(target, outsideGameFoldersReason());
+        return TFileFailure{target, outsideGameFoldersReason()};
+    return {};
 }
 
-void TFileTransaction::createFolder(const QString& folder, Fail fail) {
-    checkInside(folder, fail);
+TFileTransaction::Result TFileTransaction::createFolder(const QString& folder) {
+    if (Result failure = checkInside(folder))
+        return failure;
     m_folder = folder;
-    m_folderFail = std::move(fail);
+    return {};
 }
 
-void TFileTransaction::add(const QString& target, const QByteArray& bytes, Fail fail) {
-    checkInside(target, fail);
+TFileTransaction::Result TFileTransaction::add(const QString& target, const QByteArray& bytes) {
+    if (Result failure = checkInside(target))
+        return failure;
     if (isReadOnlyFile(target))
-        fail(target, systemReason(EACCES));
+        return TFileFailure{target, systemReason(EACCES)};
     const QString number = QString::number(m_entries.size());
-    Entry entry{target, m_stage.filePath(number), m_stage.filePath(u"old-"_s + number),
-                std::move(fail)};
+    Entry entry{target, m_stage.filePath(number), m_stage.filePath(u"old-"_s + number)};
     QString reason;
     if (!writeNewFile(entry.staged, bytes, target, &entry.fd, &reason))
-        entry.fail(target, reason);
+        return TFileFailure{target, reason};
     m_entries.push_back(std::move(entry));
+    return {};
 }
 
-void TFileTransaction::commit() {
+TFileTransaction::Result TFileTransaction::commit() {
     if (!m_folder.isEmpty())
-        checkInside(m_folder, m_folderFail);
+        if (Result failure = checkInside(m_folder))
+            return failure;
     for (const Entry& entry : m_entries)
-        checkInside(entry.target, entry.fail);
+        if (Result failure = checkInside(entry.target))
+            return failure;
     for (Entry& entry : m_entries) {
         QString reason;
         if (!syncNewFile(entry.staged, &entry.fd, &reason))
-            entry.fail(entry.target, reason);
+            return TFileFailure{entry.target, reason};
     }
     if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
         if (!QDir().mkdir(m_folder))
-            m_folderFail(m_folder, systemReason(QFileInfo::exists(m_folder) ? EEXIST : EACCES));
+            return TFileFailure{m_folder,
+                                systemReason(QFileInfo::exists(m_folder) ? EEXIST : EACCES)};
         m_folderCreated = true;
     }
     for (Entry& entry : m_entries) {
@@ -411,7 +417,7 @@ void TFileTransaction::commit() {
         ok = ok && (entry.placed = renameFile(entry.staged, entry.target, &reason));
         if (!ok) {
             rollBack();
-            entry.fail(entry.target, reason);
+            return TFileFailure{entry.target, reason};
         }
     }
     QSet<QString> folders;
@@ -421,6 +427,7 @@ void TFileTransaction::commit() {
         folders.insert(folderOf(m_folder));
     for (const QString& folder : std::as_const(folders))
         syncFolder(folder);
+    return {};
 }
 
 // Every old file goes back where it was; when one cannot, the staging folder keeps it.

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The folders a skin's files may lie in once links are resolved: the game folder and the
@@ -71,14 +71,19 @@ bool isReadOnlyFile(const QString& path);
 // Returns false with the system's reason when it failed; the old file is then untouched.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason);
 
+// Why a step of a TFileTransaction failed: the file or folder, and the system's reason.
+struct TFileFailure {
+    QString target;
+    QString reason;
+};
+
 // Several files (and their folder) that become visible together or not at all. Their new
 // contents wait in a staging folder; commit() moves each old file aside before its new one
 // goes in, and puts everything back when a step fails. The staging folder is removed at the
-// end either way.
+// end either way. A step that fails returns why; the caller stops the transaction there.
 class TFileTransaction {
 public:
-    // Throws through `fail` (target, system's reason), which must not return.
-    using Fail = std::function<void(const QString& target, const QString& reason)>;
+    using Result = std::optional<TFileFailure>;
 
     // The staging folder is made inside `parent`, on the same disk as the files. Every file
     // and folder the transaction puts in place must lie inside `inside`.
@@ -92,32 +97,30 @@ public:
 
     // `folder` is made at commit time when it does not exist yet; fails at once when it lies
     // outside the game folders.
-    void createFolder(const QString& folder, Fail fail);
+    [[nodiscard]] Result createFolder(const QString& folder);
     // Stages `bytes` as the future contents of `target`; fails at once on a read-only target,
     // one outside the game folders, or when the contents cannot be written.
-    void add(const QString& target, const QByteArray& bytes, Fail fail);
+    [[nodiscard]] Result add(const QString& target, const QByteArray& bytes);
     // Puts the staged files on the disk, moves everything into place in the order added, then
     // syncs the folders. Every place is judged again first: links may have changed while the
-    // files were staged.
-    void commit();
+    // files were staged. A failure names the folder or file whose step failed.
+    [[nodiscard]] Result commit();
 
 private:
     struct Entry {
         QString target;
         QString staged;
         QString aside;
-        Fail fail;
         int fd = -1; // the staged file, open until the commit syncs it
         bool movedAside = false;
         bool placed = false;
     };
     void rollBack();
-    void checkInside(const QString& target, const Fail& fail) const;
+    Result checkInside(const QString& target) const;
 
     const TGameFolders& m_inside;
     QTemporaryDir m_stage;
     QString m_folder;
-    Fail m_folderFail;
     bool m_folderCreated = false;
     std::vector<Entry> m_entries;
 };

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The order in which a save reaches the disk, seen in the system calls of real saves (a new
+# skin, and one over an existing skin): every staged file is synced before the first file
+# moves into place or aside, and after the last move every folder a file moved into is
+# synced. Otherwise a power cut could leave renamed files whose contents never reached the
+# disk, or renames the disk never recorded.
+# Usage: save_syncs.sh TESSARIN_REPLAY_SAVE
+set -euo pipefail
+replay=$1
+here=$(cd "$(dirname "$0")" && pwd)
+skip_status=77 # ctest's SKIP_RETURN_CODE
+source "$here/lib.sh"
+
+command -v strace >/dev/null || skip_or_fail "strace is not installed"
+strace -qq -o /dev/null true 2>/dev/null ||
+  skip_or_fail "strace cannot trace processes here (ptrace is not allowed)"
+# LeakSanitizer cannot run under ptrace; the sanitizer run finds leaks in the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# ASCII names: strace prints other bytes as escapes.
+for name in Fresh Keramik; do
+  rm -rf "$work/game"
+  trace="$work/$name.trace"
+  strace -f -qq -y -o "$trace" -e trace=fdatasync,fsync,rename,renameat,renameat2 \
+    "$replay" "$work/game" Skins/Sumerki/Computer.jpg "$name" >/dev/null
+  awk -v name="$name" '
+    # The first two quoted strings of a rename: from where, to where.
+    function names(line, out,   n) {
+      n = 0
+      while (n < 2 && match(line, /"[^"]*"/)) {
+        out[++n] = substr(line, RSTART + 1, RLENGTH - 2)
+        line = substr(line, RSTART + RLENGTH)
+      }
+      return n
+    }
+    function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
+    / = 0$/ && /(^|[^a-z_])f(data)?sync\(/ {
+      match($0, /<[^>]*>/)
+      synced[substr($0, RSTART + 1, RLENGTH - 2)] = NR
+      next
+    }
+    / = 0$/ && /(^|[^a-z_])rename(at2?)?\(/ && /\/\.saving-/ {
+      names($0, path)
+      if (!firstMove) firstMove = NR
+      lastMove = NR
+      if (path[1] ~ /\/\.saving-[^\/]*\/[0-9]+$/) {
+        staged[path[1]] = 1
+        into[folder(path[2])] = 1
+      }
+    }
+    END {
+      bad = 0
+      if (!firstMove) { print name ": no file of the save moved into place"; exit 1 }
+      for (f in staged)
+        if (!(f in synced) || synced[f] > firstMove) {
+          print name ": " f " was not synced before the first move"; bad = 1
+        }
+      for (d in into)
+        if (!(d in synced) || synced[d] < lastMove) {
+          print name ": the folder " d " was not synced after the last move"; bad = 1
+        }
+      exit bad
+    }' "$trace" || { echo "FAILED: the save's syncs are out of order; its calls:" >&2;
+                     cat "$trace" >&2; exit 1; }
+done
+echo "the save's syncs come in order"
