@@ -4,7 +4,7 @@
 #include "catalogue/Skn.h"
 #include "platform/Application.h"
 #include "platform/core/CodePage.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -4,8 +4,8 @@
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Label.h"
 #include "platform/core/CodePage.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"
 #include "support/ScriptedModal.h"

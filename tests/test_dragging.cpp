@@ -4,7 +4,7 @@
 
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/ScriptedModal.h"
 
 #include <QLabel>

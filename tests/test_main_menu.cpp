@@ -3,7 +3,7 @@
 #include "platform/Image.h"
 #include "platform/core/Launch.h"
 #include "shell/About.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/ScriptedModal.h"
 
 #include <QMenu>

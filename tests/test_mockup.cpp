@@ -2,7 +2,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 

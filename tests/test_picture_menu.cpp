@@ -1,6 +1,6 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/ScriptedModal.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The allowed-size hint of the panel pictures.
-#include "editor/SizeHints.h"
+#include "mainform/SizeHints.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/ScriptedModal.h"
 
 #include <QGroupBox>

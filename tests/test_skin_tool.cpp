@@ -5,7 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"

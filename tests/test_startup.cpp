@@ -3,7 +3,7 @@
 #include "platform/Image.h"
 #include "platform/core/Errors.h"
 #include "shell/About.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "shell/Startup.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"

@@ -3,8 +3,8 @@
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Fonts.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 

@@ -9,8 +9,8 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "skin/core/SkinFolder.h"
 
 #include <QAction>

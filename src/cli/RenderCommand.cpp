@@ -3,8 +3,8 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>

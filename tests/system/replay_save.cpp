@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/core/Errors.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "support/ScriptedModal.h"
 
 #include <QDir>

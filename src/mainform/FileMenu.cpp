@@ -5,7 +5,7 @@
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
 #include "shell/About.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QCloseEvent>
 #include <QMenu>

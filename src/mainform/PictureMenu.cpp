@@ -2,7 +2,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QMenu>
 

@@ -5,8 +5,8 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
-#include "skin/PanelPicture.h"
+#include "mainform/MainForm.h"
+#include "mainform/PanelPicture.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>

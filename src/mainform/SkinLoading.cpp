@@ -1,6 +1,6 @@
 // Applying a skin file to the mock-up. Every read and every failure happens in a fixed
 // order: the step at which a broken skin stops loading is what the user sees.
-#include "skin/Functions.h"
+#include "mainform/SkinLoading.h"
 
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
@@ -12,7 +12,7 @@
 #include "platform/core/PictureLimits.h"
 #include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 

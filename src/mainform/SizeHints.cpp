@@ -1,9 +1,9 @@
 // The allowed-size hint of the panel pictures: the size a skin author must draw each
 // panel's picture at, shown as the pictures' tooltip.
-#include "editor/SizeHints.h"
+#include "mainform/SizeHints.h"
 
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QEvent>
 #include <QGroupBox>

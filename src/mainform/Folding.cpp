@@ -2,7 +2,7 @@
 // and the panels below it in its column follow. Opening is refused when the column would
 // reach the menu-button row (UnfoldLimit).
 #include "platform/Modal.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // game's screen, and nothing is kept inside it.
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 
 #include <QAction>

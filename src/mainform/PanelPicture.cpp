@@ -1,4 +1,4 @@
-#include "skin/PanelPicture.h"
+#include "mainform/PanelPicture.h"
 
 #include "platform/core/Fonts.h"
 

@@ -1,7 +1,7 @@
 // The text menu of the caption texts and of the window: fonts and colours.
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QGroupBox>
 #include <QLabel>

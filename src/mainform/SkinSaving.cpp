@@ -11,7 +11,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include "controls/BmpButton.h"
 #include "platform/Application.h"
@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
-#include "skin/Functions.h"
+#include "mainform/SkinLoading.h"
 #include "skin/core/SkinKeys.h"
 
 #include <QDir>

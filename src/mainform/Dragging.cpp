@@ -4,7 +4,7 @@
 #include "controls/BmpButton.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
