@@ -1,5 +1,7 @@
 #include "catalogue/Skn.h"
 
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Cursors.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
@@ -9,8 +11,6 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "mainform/MainForm.h"
-#include "mainform/SkinLoading.h"
 #include "skin/core/SkinFolder.h"
 
 #include <QAction>
@@ -158,7 +158,7 @@ void TChSkin::FormActivate() {
 }
 
 void TChSkin::SearchExecuteExecute() {
-    const QString folder = resolvePath(m_mainForm->GameDir + QStringLiteral("\\Skins"));
+    const QString folder = resolvePath(m_mainForm->gameDir() + QStringLiteral("\\Skins"));
     // A folder that cannot be read lists no skins, as the game's own search finds none there.
     QString unreadable;
     const std::vector<TSkinFile> entries =
@@ -180,7 +180,8 @@ QString TChSkin::selectedSkinFile() const {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item)
         return {};
-    return m_mainForm->GameDir + QStringLiteral("\\Skins\\") + item->data(FileNameRole).toString();
+    return m_mainForm->gameDir() + QStringLiteral("\\Skins\\") +
+           item->data(FileNameRole).toString();
 }
 
 // The details of an entry never fail: an unreadable file (a pipe, a device, a huge file)
@@ -189,7 +190,7 @@ QString TChSkin::selectedSkinFile() const {
 // the entry tells why it cannot be opened.
 void TChSkin::ListBox1Click() {
     const QString file = selectedSkinFile();
-    const TGameFolders inside(m_mainForm->GameDir);
+    const TGameFolders inside(m_mainForm->gameDir());
     TIniText skin({});
     if (!file.isEmpty()) {
         try {

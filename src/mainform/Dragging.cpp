@@ -2,9 +2,9 @@
 // grab point serve all fourteen elements; the pressed element keeps the pointer (Qt's
 // implicit grab) until its release, also when the pointer leaves it or the window.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
-#include "mainform/MainForm.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -125,27 +125,28 @@ void route(QWidget* element, TMainForm& form, MoveHandler move) {
 }
 
 void moveByPointer(QWidget* element, const TMainForm& f, int x, int y) {
-    if (!f.DragActive)
+    if (!f.dragActive())
         return;
-    element->move(placeable(qint64(element->x()) + x - f.GrabX),
-                  placeable(qint64(element->y()) + y - f.GrabY));
+    const QPoint grab = f.grabPoint();
+    element->move(placeable(qint64(element->x()) + x - grab.x()),
+                  placeable(qint64(element->y()) + y - grab.y()));
 }
 
 } // namespace
 
 void TMainForm::connectDragging() {
-    for (size_t i = 1; i < BmpButton.size(); ++i)
-        route(BmpButton[i], *this, &TMainForm::BmpButton1MouseMove);
-    route(Image[4], *this, &TMainForm::Image4MouseMove);
-    for (QLabel* label : {UsernameLabel, DateLabel, Label45})
+    for (size_t i = 1; i < m_buttons.size(); ++i)
+        route(m_buttons[i], *this, &TMainForm::BmpButton1MouseMove);
+    route(taskbar(), *this, &TMainForm::Image4MouseMove);
+    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
         route(label, *this, &TMainForm::UsernameLabelMouseMove);
 }
 
 void TMainForm::BmpButton1MouseDown(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
                                     int y) {
-    DragActive = true;
-    GrabX = x;
-    GrabY = y;
+    m_dragActive = true;
+    m_grabX = x;
+    m_grabY = y;
 }
 
 void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
@@ -153,7 +154,7 @@ void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int 
 }
 
 void TMainForm::Image4MouseMove(QWidget*, Qt::KeyboardModifiers, int x, int y) {
-    moveByPointer(Image[4], *this, x, y);
+    moveByPointer(taskbar(), *this, x, y);
 }
 
 void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
@@ -161,6 +162,6 @@ void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, i
 }
 
 void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    DragActive = false;
-    UnfoldLimit = BmpButton[1]->y();
+    m_dragActive = false;
+    m_unfoldLimit = m_buttons[1]->y();
 }

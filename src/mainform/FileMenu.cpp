@@ -1,11 +1,12 @@
-// The main menu and the commands that do not edit the mock-up.
+// The main menu, the File menu's commands and the two dialogs the other menus open (author
+// information, About): the commands that do not edit the mock-up.
 #include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
 #include "shell/About.h"
-#include "mainform/MainForm.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -14,6 +15,7 @@
 namespace {
 
 struct MenuEntry {
+    QAction* TMainActions::*slot;
     const char* name;
     const char16_t* caption; // "-" for a separator
     const char* parent;      // nullptr: on the menu bar
@@ -22,40 +24,40 @@ struct MenuEntry {
 
 // The whole tree in screen order.
 const MenuEntry MainMenuTree[] = {
-    {"N1", u"&Файл", nullptr, true},
-    {"N2", u"Запустить &игру...", "N1"},
-    {"N3", u"-", "N1"},
-    {"N4", u"&Открыть скин...", "N1"},
-    {"N5", u"&Сохранить скин...", "N1"},
-    {"N6", u"-", "N1"},
-    {"N7", u"Вы&ход", "N1"},
-    {"N19", u"До&полнительно", nullptr, true},
-    {"N20", u"Панель &задач", "N19", true},
-    {"N24", u"По &левому краю", "N20"},
-    {"N21", u"По &центру", "N20"},
-    {"N23", u"По п&равому краю", "N20"},
-    {"N25", u"-", "N20"},
-    {"N26", u"К &нижнему краю", "N20"},
-    {"N22", u"&Кнопки", "N19", true},
-    {"N31", u"По &левому краю", "N22"},
-    {"N29", u"По &центру", "N22"},
-    {"N30", u"По &правому краю", "N22"},
-    {"N28", u"-", "N22"},
-    {"N33", u"Выстроить по &высоте", "N22"},
-    {"N27", u"Поместить на панель &задач", "N22"},
-    {"N32", u"К &нижнему краю", "N22"},
-    {"N35", u"Все по &центру", "N19"},
-    {"N34", u"-", "N19"},
-    {"N36", u"Информация об авторе...", "N19"},
-    {"N17", u"&?", nullptr, true},
-    {"N18", u"&О программе...", "N17"},
+    {&TMainActions::N1, "N1", u"&Файл", nullptr, true},
+    {&TMainActions::N2, "N2", u"Запустить &игру...", "N1"},
+    {&TMainActions::N3, "N3", u"-", "N1"},
+    {&TMainActions::N4, "N4", u"&Открыть скин...", "N1"},
+    {&TMainActions::N5, "N5", u"&Сохранить скин...", "N1"},
+    {&TMainActions::N6, "N6", u"-", "N1"},
+    {&TMainActions::N7, "N7", u"Вы&ход", "N1"},
+    {&TMainActions::N19, "N19", u"До&полнительно", nullptr, true},
+    {&TMainActions::N20, "N20", u"Панель &задач", "N19", true},
+    {&TMainActions::N24, "N24", u"По &левому краю", "N20"},
+    {&TMainActions::N21, "N21", u"По &центру", "N20"},
+    {&TMainActions::N23, "N23", u"По п&равому краю", "N20"},
+    {&TMainActions::N25, "N25", u"-", "N20"},
+    {&TMainActions::N26, "N26", u"К &нижнему краю", "N20"},
+    {&TMainActions::N22, "N22", u"&Кнопки", "N19", true},
+    {&TMainActions::N31, "N31", u"По &левому краю", "N22"},
+    {&TMainActions::N29, "N29", u"По &центру", "N22"},
+    {&TMainActions::N30, "N30", u"По &правому краю", "N22"},
+    {&TMainActions::N28, "N28", u"-", "N22"},
+    {&TMainActions::N33, "N33", u"Выстроить по &высоте", "N22"},
+    {&TMainActions::N27, "N27", u"Поместить на панель &задач", "N22"},
+    {&TMainActions::N32, "N32", u"К &нижнему краю", "N22"},
+    {&TMainActions::N35, "N35", u"Все по &центру", "N19"},
+    {&TMainActions::N34, "N34", u"-", "N19"},
+    {&TMainActions::N36, "N36", u"Информация об авторе...", "N19"},
+    {&TMainActions::N17, "N17", u"&?", nullptr, true},
+    {&TMainActions::N18, "N18", u"&О программе...", "N17"},
 };
 
 } // namespace
 
 void TMainForm::buildMainMenu() {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    m_mainMenu1 = menuBar();
+    m_mainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu*> menus;
     for (const MenuEntry& entry : MainMenuTree) {
         const QString name = QLatin1String(entry.name);
@@ -69,34 +71,34 @@ void TMainForm::buildMainMenu() {
             if (entry.parent)
                 menus.value(QLatin1String(entry.parent))->addMenu(menu);
             else
-                MainMenu1->addMenu(menu);
+                m_mainMenu1->addMenu(menu);
         } else {
             QMenu* parent = menus.value(QLatin1String(entry.parent));
             action =
                 caption == QLatin1String("-") ? parent->addSeparator() : parent->addAction(caption);
         }
         action->setObjectName(name);
-        N.insert(name, action);
+        m_actions.*entry.slot = action;
     }
-    connect(menus.value(QStringLiteral("N1")), &QMenu::aboutToShow, this, &TMainForm::N1Click);
-    connect(N.value(QStringLiteral("N2")), &QAction::triggered, this, &TMainForm::N2Click);
-    connect(N.value(QStringLiteral("N4")), &QAction::triggered, this, &TMainForm::N4Click);
-    connect(N.value(QStringLiteral("N5")), &QAction::triggered, this, &TMainForm::N5Click);
-    connect(N.value(QStringLiteral("N7")), &QAction::triggered, this, &TMainForm::N7Click);
-    connect(N.value(QStringLiteral("N36")), &QAction::triggered, this, &TMainForm::N36Click);
-    connect(N.value(QStringLiteral("N18")), &QAction::triggered, this, &TMainForm::N18Click);
+    connect(m_actions.N1->menu(), &QMenu::aboutToShow, this, &TMainForm::N1Click);
+    connect(m_actions.N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connect(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);
+    connect(m_actions.N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connect(m_actions.N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connect(m_actions.N36, &QAction::triggered, this, &TMainForm::N36Click);
+    connect(m_actions.N18, &QAction::triggered, this, &TMainForm::N18Click);
 }
 
 void TMainForm::N1Click() {
-    bool allPictures = image(QStringLiteral("Image4"))->picture().hasGraphic();
-    for (size_t i = 1; i < BmpButton.size(); ++i)
-        allPictures = allPictures && !BmpButton[i]->image().isNull();
-    N.value(QStringLiteral("N5"))->setEnabled(allPictures);
+    bool allPictures = taskbar()->picture().hasGraphic();
+    for (size_t i = 1; i < m_buttons.size(); ++i)
+        allPictures = allPictures && !m_buttons[i]->image().isNull();
+    m_actions.N5->setEnabled(allPictures);
 }
 
 void TMainForm::N2Click() {
-    Modal().shellOpen(this, resolvePath(GameDir + QStringLiteral("\\Zelvora4.exe")),
-                      resolvePath(GameDir + QStringLiteral("\\")));
+    Modal().shellOpen(this, resolvePath(m_gameDir + QStringLiteral("\\Zelvora4.exe")),
+                      resolvePath(m_gameDir + QStringLiteral("\\")));
 }
 
 void TMainForm::N4Click() {
@@ -128,9 +130,9 @@ void TMainForm::N36Click() {
         QString* value;
     };
     const Step steps[] = {
-        {u"Автор", u"Укажите информацию об авторе данного скина", &SkinAuthor},
-        {u"E-mail", u"Укажите e-mail автора данного скина", &SkinMail},
-        {u"Комментарий", u"Оставьте комментарии к данному скину", &SkinComment},
+        {u"Автор", u"Укажите информацию об авторе данного скина", &m_authorInfo.author},
+        {u"E-mail", u"Укажите e-mail автора данного скина", &m_authorInfo.mail},
+        {u"Комментарий", u"Оставьте комментарии к данному скину", &m_authorInfo.comment},
     };
     for (const Step& step : steps) {
         const auto text = Modal().inputQuery(this, QString::fromUtf16(step.caption),

@@ -5,9 +5,7 @@
 #include "platform/core/Fonts.h"
 #include "platform/core/IniFile.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -15,11 +13,44 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QProgressBar;
+class QMenuBar;
 class TBmpButton;
 class TChSkin;
 class TAbt;
 class TImage;
+
+namespace elements {
+struct Panel;
+struct Button;
+struct Caption;
+} // namespace elements
+
+// The skin's description, beyond its controls.
+struct TAuthorInfo {
+    QString author;
+    QString mail;
+    QString comment;
+};
+
+// Every menu item of the window, by its component name. Separators and submenus are items
+// too: tests and the menu rules reach them like the commands.
+struct TMainActions {
+    // File (N1 is the menu itself).
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
+            *N6 = nullptr, *N7 = nullptr;
+    // Extra: the taskbar submenu (N20), the buttons submenu (N22), the author information.
+    QAction *N19 = nullptr, *N20 = nullptr, *N24 = nullptr, *N21 = nullptr, *N23 = nullptr,
+            *N25 = nullptr, *N26 = nullptr, *N22 = nullptr, *N31 = nullptr, *N29 = nullptr,
+            *N30 = nullptr, *N28 = nullptr, *N33 = nullptr, *N27 = nullptr, *N32 = nullptr,
+            *N35 = nullptr, *N34 = nullptr, *N36 = nullptr;
+    // "?"
+    QAction *N17 = nullptr, *N18 = nullptr;
+    // The picture menu.
+    QAction *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr, *N12 = nullptr,
+            *N13 = nullptr, *N14 = nullptr;
+    // The text menu.
+    QAction *N15 = nullptr, *N16 = nullptr;
+};
 
 // The main window: a full-size mock-up of the game's main screen. The skin being edited is
 // the state of its controls plus the three description strings.
@@ -28,6 +59,8 @@ class TMainForm : public QMainWindow {
     Q_PROPERTY(int Color READ color WRITE setColor)
 
 public:
+    // Window and accessors (MainForm.cpp).
+    //
     // `runFormCreate` false leaves the window in its design state (for tests and tools).
     // `startSkin`, a skin file's name in Skins, is applied instead of the one Config.ini
     // names (a skin opened from the command line).
@@ -41,12 +74,6 @@ public:
     TColor color() const { return m_color; }
     void setColor(TColor color);
 
-    // Lookup by component name ("GroupBox2", "Image1", "BmpButton10" ...).
-    TImage* image(const QString& name) const;
-    QGroupBox* groupBox(const QString& name) const;
-    TBmpButton* button(const QString& name) const;
-    QLabel* caption(const QString& name) const;
-
     // Start-up: captures the game folder, binds Config.ini, applies the current skin and
     // installs the hand pointer.
     void FormCreate();
@@ -54,17 +81,55 @@ public:
     // The windows made after this one; menu commands show them.
     void setDialogs(TChSkin* chooser, TAbt* about);
 
-    // Main menu commands.
+    // The game folder (Windows spelling) and its Config.ini, bound by FormCreate.
+    const QString& gameDir() const { return m_gameDir; }
+    void setGameDir(const QString& dir) { m_gameDir = dir; }
+    TIniFile* configIni() const { return m_configIni.get(); }
+
+    const TAuthorInfo& authorInfo() const { return m_authorInfo; }
+    void setAuthorInfo(const TAuthorInfo& info) { m_authorInfo = info; }
+
+    // The top of the menu-button row: a panel may not unfold down to it.
+    int unfoldLimit() const { return m_unfoldLimit; }
+    void setUnfoldLimit(int limit) { m_unfoldLimit = limit; }
+
+    // The design controls by component number: groupBoxes()[1] .. [12], images()[1] .. [13]
+    // (images()[4] is the taskbar), buttons()[1] .. [10]. Index 0 stays empty.
+    const std::array<QGroupBox*, 13>& groupBoxes() const { return m_groupBoxes; }
+    const std::array<TImage*, 14>& images() const { return m_images; }
+    const std::array<TBmpButton*, 11>& buttons() const { return m_buttons; }
+    TImage* taskbar() const { return m_images[4]; }
+    QLabel* usernameLabel() const { return m_usernameLabel; }
+    QLabel* dateLabel() const { return m_dateLabel; }
+    QLabel* label45() const { return m_label45; }
+
+    // The control that stands for an entry of the element catalogue.
+    QGroupBox* groupBox(const elements::Panel& panel) const;
+    TImage* picture(const elements::Panel& panel) const;
+    TBmpButton* button(const elements::Button& button) const;
+    QLabel* caption(const elements::Caption& caption) const;
+    // A group box as a catalogue order names it ("GroupBox2").
+    QGroupBox* groupBox(const char* control) const;
+
+    // The menus and their items.
+    QMenuBar* mainMenu1() const { return m_mainMenu1; }
+    QMenu* groupImage() const { return m_groupImage; } // the picture menu
+    QMenu* textPopup() const { return m_textPopup; }   // the text menu
+    const TMainActions& actions() const { return m_actions; }
+
+    // File menu, and the author and About items (FileMenu.cpp).
     void N1Click(); // the File menu opens: the save-enabling rule
     void N2Click(); // start the game
     void N4Click(); // open a skin through the chooser
-    void N5Click(); // save the skin
     void N7Click(); // exit
     bool FormCloseQuery();
     void N36Click(); // author information
     void N18Click(); // About
 
-    // Picture menu commands, acting on ContextElement.
+    // Save (SkinSaving.cpp); the load is LoadSkin (SkinLoading.h).
+    void N5Click();
+
+    // Picture menu (PictureMenu.cpp), acting on the context element.
     void Image1ContextPopup(QWidget* element);
     void GroupImagePopup();
     void N8Click();  // load a picture
@@ -72,21 +137,18 @@ public:
     void N11Click(); // centring
     void N12Click(); // stretching
     void N14Click(); // transparency
-    QWidget* ContextElement = nullptr;
+    QWidget* contextElement() const { return m_contextElement; }
 
-    // Text menu commands, acting on ContextTextElement (a caption text or this window).
+    // Text menu (TextMenu.cpp), acting on the context text element (a caption text or this
+    // window).
     void UsernameLabelContextPopup(QWidget* element);
     void N15Click(); // font
     void N16Click(); // colour
-    QWidget* ContextTextElement = nullptr;
+    QWidget* contextTextElement() const { return m_contextTextElement; }
 
-    // Allowed-size hints: a pointer move over a panel picture sets the window's hint text,
-    // which the panel pictures show as their tooltip.
-    void Image1MouseMove(TImage* picture);
-    QString Hint;
-
-    // Dragging: the fourteen draggable elements share the press and release handlers; each
-    // kind of element has its move handler. x and y are relative to the element's corner.
+    // Dragging (Dragging.cpp): the fourteen draggable elements share the press and release
+    // handlers; each kind of element has its move handler. x and y are relative to the
+    // element's corner.
     void BmpButton1MouseDown(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                              int x, int y);
     void BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
@@ -94,11 +156,10 @@ public:
     void UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
     void BmpButton1MouseUp(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                            int x, int y);
-    bool DragActive = false;
-    int GrabX = 0;
-    int GrabY = 0;
+    bool dragActive() const { return m_dragActive; }
+    QPoint grabPoint() const { return {m_grabX, m_grabY}; }
 
-    // Arrangement commands of the Extra menu: the taskbar image ...
+    // Arrangement commands of the Extra menu (Arrangement.cpp): the taskbar image ...
     void N24Click(); // to the left edge
     void N21Click(); // centred
     void N23Click(); // to the right edge
@@ -113,7 +174,8 @@ public:
     // ... and both together.
     void N35Click(); // packed and centred as one row
 
-    // Panel folding: a click on a panel's title line or frame folds or unfolds it.
+    // Panel folding (Folding.cpp): a click on a panel's title line or frame folds or
+    // unfolds it.
     void GroupBox2Click();
     void GroupBox3Click();
     void GroupBox9Click();
@@ -126,27 +188,10 @@ public:
     void GroupBox11Click();
     void GroupBox12Click();
 
-    // Skin state beyond the controls.
-    QString GameDir;
-    std::unique_ptr<TIniFile> ConfigIni;
-    QString SkinAuthor;
-    QString SkinMail;
-    QString SkinComment;
-    int UnfoldLimit = 0;
-
-    // Design controls, by their component names.
-    std::array<QGroupBox*, 13> GroupBox{};   // GroupBox[1] .. GroupBox[12]
-    std::array<TImage*, 14> Image{};         // Image[1] .. Image[13]; Image[4] is the taskbar
-    std::array<TBmpButton*, 11> BmpButton{}; // BmpButton[1] .. BmpButton[10]
-    QLabel* UsernameLabel = nullptr;
-    QLabel* DateLabel = nullptr;
-    QLabel* Label45 = nullptr;
-
-    // Menus.
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* GroupImage = nullptr;
-    QHash<QString, QAction*> N; // menu items by component name ("N5")
-    QMenu* TextPopup = nullptr;
+    // Size hints (SizeHints.cpp): a pointer move over a panel picture sets the window's hint
+    // text, which the panel pictures show as their tooltip.
+    void Image1MouseMove(TImage* picture);
+    const QString& hint() const { return m_hint; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,19 +210,48 @@ private:
     void connectArrangement();
     void connectFolding();
     void foldOrUnfold(int groupBox);
+    // The number a catalogue's control name ends in ("BmpButton10": 10).
+    static size_t componentNumber(const char* control);
 
-    // Finds a named component once; loading and saving look up each one by name.
-    template <class T> T* named(const QString& name) const;
-
+    // Window.
     QWidget* m_client = nullptr;
     QString m_startSkin;
-    mutable QHash<QString, QPointer<QObject>> m_named;
     TColor m_color = clBtnFace;
     TChSkin* m_chooser = nullptr;
     TAbt* m_about = nullptr;
+    QString m_gameDir;
+    std::unique_ptr<TIniFile> m_configIni;
+    TAuthorInfo m_authorInfo;
+    int m_unfoldLimit = 0;
+
+    // Design controls.
+    std::array<QGroupBox*, 13> m_groupBoxes{};
+    std::array<TImage*, 14> m_images{};
+    std::array<TBmpButton*, 11> m_buttons{};
+    QLabel* m_usernameLabel = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_label45 = nullptr;
+
+    // Menus.
+    QMenuBar* m_mainMenu1 = nullptr;
+    QMenu* m_groupImage = nullptr;
+    QMenu* m_textPopup = nullptr;
+    TMainActions m_actions;
+
+    // Picture and text menus.
+    QWidget* m_contextElement = nullptr;
+    QWidget* m_contextTextElement = nullptr;
     // The font and colour choosers start from the last confirmed choice.
     TFontChoice m_fontDialog{QFont(DesignFontFace, DesignFontPoints), clWindowText};
     TColor m_colorDialog = clBlack;
+
+    // Dragging.
+    bool m_dragActive = false;
+    int m_grabX = 0;
+    int m_grabY = 0;
+
+    // Size hints.
+    QString m_hint;
 };
 
 // The hand pointer drawn by this program, installed in place of the stock one.

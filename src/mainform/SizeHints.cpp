@@ -2,8 +2,8 @@
 // panel's picture at, shown as the pictures' tooltip.
 #include "mainform/SizeHints.h"
 
-#include "platform/Image.h"
 #include "mainform/MainForm.h"
+#include "platform/Image.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -50,12 +50,12 @@ public:
 
 private:
     void showHint(QWidget* widget, QHelpEvent* event) const {
-        if (m_form->Hint.isEmpty()) {
+        if (m_form->hint().isEmpty()) {
             QToolTip::hideText();
             event->ignore();
             return;
         }
-        QString text = m_form->Hint;
+        QString text = m_form->hint();
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QToolTip::showText(event->globalPos(), text, widget);
     }
@@ -67,17 +67,17 @@ private:
 
 void TMainForm::buildSizeHints() {
     auto* filter = new THintFilter(this);
-    for (size_t i = 1; i < Image.size(); ++i) {
+    for (size_t i = 1; i < m_images.size(); ++i) {
         if (i == 4) // the taskbar image shows no hint
             continue;
-        Image[i]->setMouseTracking(true);
-        Image[i]->installEventFilter(filter);
+        m_images[i]->setMouseTracking(true);
+        m_images[i]->installEventFilter(filter);
     }
-    const auto bars = GroupBox[1]->findChildren<QProgressBar*>();
+    const auto bars = m_groupBoxes[1]->findChildren<QProgressBar*>();
     for (QProgressBar* bar : bars)
         bar->installEventFilter(filter);
 }
 
 void TMainForm::Image1MouseMove(TImage* picture) {
-    Hint = allowedSizeHint(picture->width(), picture->height());
+    m_hint = allowedSizeHint(picture->width(), picture->height());
 }

@@ -3,6 +3,7 @@
 #include "mainform/SkinLoading.h"
 
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
 #include "platform/WidgetFont.h"
@@ -12,7 +13,6 @@
 #include "platform/core/PictureLimits.h"
 #include "platform/core/SafeFiles.h"
 #include "platform/core/Text.h"
-#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 
@@ -51,11 +51,11 @@ private:
     // A shared skin must not pull in a picture from elsewhere on the disk, which the next
     // save would copy into a skin the player may upload.
     QString picturePath(const QString& key, const QString& def = {}) const {
-        return skinsFilePath(f.GameDir, ini.ReadString(Bitmaps, key, def), Bitmaps, key);
+        return skinsFilePath(f.gameDir(), ini.ReadString(Bitmaps, key, def), Bitmaps, key);
     }
 
     void loadTaskbar() {
-        TImage* taskbar = f.Image[4];
+        TImage* taskbar = f.taskbar();
         if (flag(QStringLiteral("TaskBarActive"))) {
             taskbar->loadFromFile(picturePath(QStringLiteral("TaskBar")));
             taskbar->setTransparent(flag(QStringLiteral("TaskbarTransparent")));
@@ -69,7 +69,7 @@ private:
     void loadPanels() {
         for (const char* key : LoaderPanelOrder) {
             const QString k = qs(key);
-            TImage* picture = f.image(qs(panel(k).image));
+            TImage* picture = f.picture(panel(k));
             if (flag(k + QStringLiteral("Active"))) {
                 picture->loadFromFile(picturePath(
                     k, k == QLatin1String("Photo") ? QStringLiteral("Default.jpg") : QString()));
@@ -89,22 +89,20 @@ private:
 
     void loadButtonTransparency() {
         for (const Button& b : Buttons)
-            f.button(qs(b.control))
-                ->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
+            f.button(b)->setTransparent(flag(qs(b.key) + QStringLiteral("Transparent")));
     }
 
     void loadButtonPictures() {
         for (const Button& b : Buttons)
-            f.button(qs(b.control))->loadImage(picturePath(qs(b.key)));
+            f.button(b)->loadImage(picturePath(qs(b.key)));
     }
 
     void loadCaptionFonts() {
         for (const Caption& c : CaptionFontOrder) {
             const QString key = qs(c.key);
-            setWidgetFont(f.caption(qs(c.control)),
-                          {ini.ReadString(Style, key + QStringLiteral("Font"), {}),
-                           captionSize(key),
-                           ini.ReadInteger(Style, key + QStringLiteral("Color"), 0)});
+            setWidgetFont(f.caption(c), {ini.ReadString(Style, key + QStringLiteral("Font"), {}),
+                                         captionSize(key),
+                                         ini.ReadInteger(Style, key + QStringLiteral("Color"), 0)});
         }
     }
 
@@ -119,7 +117,7 @@ private:
 
     void loadCaptionPositions() {
         for (const Caption& c : CaptionFontOrder)
-            moveFromKeys(f.caption(qs(c.control)), qs(c.key));
+            moveFromKeys(f.caption(c), qs(c.key));
     }
 
     void moveFromKeys(QWidget* w, const QString& key) {
@@ -132,40 +130,44 @@ private:
                              ini.ReadInteger(Style, QStringLiteral("TextSize"), 0),
                              ini.ReadInteger(Style, QStringLiteral("TextColor"), 0)};
         for (const char* box : GroupBoxFontOrder)
-            setWidgetFont(f.groupBox(qs(box)), text);
+            setWidgetFont(f.groupBox(box), text);
     }
 
     void loadButtonPositions() {
         for (const Button& b : Buttons)
-            moveFromKeys(f.button(qs(b.control)), qs(b.key));
+            moveFromKeys(f.button(b), qs(b.key));
     }
 
-    void loadTaskbarPosition() { moveFromKeys(f.Image[4], qs(TaskbarKey)); }
+    void loadTaskbarPosition() { moveFromKeys(f.taskbar(), qs(TaskbarKey)); }
 
     void loadDescription() {
-        f.SkinAuthor = shortString(ini.ReadString(About, QStringLiteral("Author"), {}));
-        f.SkinMail = shortString(ini.ReadString(About, QStringLiteral("Mail"), {}));
-        f.SkinComment = shortString(ini.ReadString(About, QStringLiteral("Comment"), {}));
+        TAuthorInfo info;
+        info.author = shortString(ini.ReadString(About, QStringLiteral("Author"), {}));
+        info.mail = shortString(ini.ReadString(About, QStringLiteral("Mail"), {}));
+        info.comment = shortString(ini.ReadString(About, QStringLiteral("Comment"), {}));
+        f.setAuthorInfo(info);
     }
 
     // The smallest Top of the ten buttons; from now on they follow the window colour.
     void findButtonRowTop() {
-        f.UnfoldLimit = f.BmpButton[1]->y();
-        for (size_t i = 1; i < f.BmpButton.size(); ++i) {
-            TBmpButton* button = f.BmpButton[i];
+        const auto& buttons = f.buttons();
+        int top = buttons[1]->y();
+        for (size_t i = 1; i < buttons.size(); ++i) {
+            TBmpButton* button = buttons[i];
             button->setParentColor(true);
-            f.UnfoldLimit = std::min(f.UnfoldLimit, button->y());
+            top = std::min(top, button->y());
         }
+        f.setUnfoldLimit(top);
     }
 
     void foldPanelsReachingTheButtons() {
-        QGroupBox* videocard = f.GroupBox[12];
-        if (videocard->y() + videocard->height() >= f.UnfoldLimit)
-            videocard->resize(videocard->width(), 16);
-        QGroupBox* internet = f.GroupBox[9];
-        if (internet->y() + internet->height() >= f.UnfoldLimit) {
-            QGroupBox* software = f.GroupBox[3];
-            software->resize(software->width(), 16);
+        QGroupBox* videocard = f.groupBoxes()[12];
+        if (videocard->y() + videocard->height() >= f.unfoldLimit())
+            videocard->resize(videocard->width(), FoldedHeight);
+        QGroupBox* internet = f.groupBoxes()[9];
+        if (internet->y() + internet->height() >= f.unfoldLimit()) {
+            QGroupBox* software = f.groupBoxes()[3];
+            software->resize(software->width(), FoldedHeight);
             // Right below the folded Software panel (344 at its design place), also when the
             // Computer panel above it is folded.
             internet->move(internet->x(), software->y() + 24);
@@ -189,13 +191,13 @@ QString skinsFilePath(const QString& gameDir, const QString& value, const QStrin
 }
 
 void LoadSkin(TMainForm& form, const QString& path) {
-    const TGameFolders inside(form.GameDir); // for the skin file and its pictures
+    const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
     const TPictureBudget budget;
     TLoader(form, TIniText::readFile(path)).run();
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {
-    const TGameFolders inside(form.GameDir); // for its pictures
+    const TGameFolders inside(form.gameDir()); // for its pictures
     const TPictureBudget budget;
     TLoader(form, skin).run();
 }

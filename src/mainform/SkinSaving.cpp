@@ -2,6 +2,7 @@
 // skin file section by section, in the order a fresh skin file keeps its keys; all of it
 // becomes visible at once.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
@@ -11,7 +12,6 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 
@@ -104,8 +104,8 @@ TPictureFile pictureFile(QWidget* control) {
 class TSaver {
 public:
     TSaver(TMainForm& form, const QString& name)
-        : f(form), name(name), inside(form.GameDir),
-          skins(form.GameDir + QStringLiteral("\\Skins\\")),
+        : f(form), name(name), inside(form.gameDir()),
+          skins(form.gameDir() + QStringLiteral("\\Skins\\")),
           folder(checkSkinFolder(skins + name, name, inside)),
           ini(TIniFile(skins + name + QStringLiteral(".zvs"))),
           files(QFileInfo(folder).absolutePath(), inside) {}
@@ -140,7 +140,7 @@ private:
 
     void saveButtons() {
         for (const Button& b : Buttons)
-            savePicture(f.button(qs(b.control)), qs(b.key));
+            savePicture(f.button(b), qs(b.key));
     }
 
     void saveActivePicture(TImage* image, const QString& key) {
@@ -151,19 +151,19 @@ private:
     }
 
     void saveActivePictures() {
-        saveActivePicture(f.Image[4], qs(TaskbarKey));
+        saveActivePicture(f.taskbar(), qs(TaskbarKey));
         for (const char* key : SaverPanelOrder)
-            saveActivePicture(f.image(qs(panel(qs(key)).image)), qs(key));
+            saveActivePicture(f.picture(panel(qs(key))), qs(key));
     }
 
     void saveFlags() {
         ini.WriteFlag(BitmapsParameters, QStringLiteral("TaskbarTransparent"),
-                      f.Image[4]->transparent());
+                      f.taskbar()->transparent());
         for (const Button& b : Buttons)
             ini.WriteFlag(BitmapsParameters, qs(b.key) + QStringLiteral("Transparent"),
-                          f.button(qs(b.control))->transparent());
+                          f.button(b)->transparent());
         for (const char* key : SaverPanelOrder) {
-            const TImage* image = f.image(qs(panel(qs(key)).image));
+            const TImage* image = f.picture(panel(qs(key)));
             ini.WriteFlag(BitmapsParameters, qs(key) + QStringLiteral("Center"), image->center());
             ini.WriteFlag(BitmapsParameters, qs(key) + QStringLiteral("Stretch"), image->stretch());
         }
@@ -176,22 +176,22 @@ private:
 
     void savePositions() {
         for (const Button& b : Buttons)
-            savePosition(f.button(qs(b.control)), qs(b.key));
-        savePosition(f.Image[4], qs(TaskbarKey));
+            savePosition(f.button(b), qs(b.key));
+        savePosition(f.taskbar(), qs(TaskbarKey));
         for (const Caption& c : CaptionSaveOrder)
-            savePosition(f.caption(qs(c.control)), qs(c.key));
+            savePosition(f.caption(c), qs(c.key));
     }
 
     // Caption sizes go under both "UsernameSize" and "UsernameFontSize", so that the skin
     // opens again with its sizes whichever name a reader asks for.
     void saveStyle() {
         ini.WriteInteger(Style, QStringLiteral("WindowColor"), f.color());
-        const TFontSpec text = widgetFont(f.GroupBox[2]);
+        const TFontSpec text = widgetFont(f.groupBoxes()[2]);
         ini.WriteString(Style, QStringLiteral("TextFont"), text.name);
         ini.WriteInteger(Style, QStringLiteral("TextSize"), text.size);
         ini.WriteInteger(Style, QStringLiteral("TextColor"), text.color);
         for (const Caption& c : CaptionSaveOrder) {
-            const TFontSpec font = widgetFont(f.caption(qs(c.control)));
+            const TFontSpec font = widgetFont(f.caption(c));
             const QString key = qs(c.key);
             ini.WriteString(Style, key + QStringLiteral("Font"), font.name);
             ini.WriteInteger(Style, key + QStringLiteral("Size"), font.size);
@@ -202,9 +202,9 @@ private:
 
     void saveDescription() {
         // Blanks and quotes at either end are part of the text: they must come back.
-        ini.WriteString(About, QStringLiteral("Author"), iniExactValue(f.SkinAuthor));
-        ini.WriteString(About, QStringLiteral("Mail"), iniExactValue(f.SkinMail));
-        ini.WriteString(About, QStringLiteral("Comment"), iniExactValue(f.SkinComment));
+        ini.WriteString(About, QStringLiteral("Author"), iniExactValue(f.authorInfo().author));
+        ini.WriteString(About, QStringLiteral("Mail"), iniExactValue(f.authorInfo().mail));
+        ini.WriteString(About, QStringLiteral("Comment"), iniExactValue(f.authorInfo().comment));
     }
 
     TMainForm& f;
@@ -232,5 +232,5 @@ void TMainForm::N5Click() {
                 "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
             QStringLiteral("Сделать скином по умолчанию?"), TMsgIcon::Question,
             TMsgButtons::YesNo) == TMsgResult::Yes)
-        ConfigIni->WriteString(Options, QStringLiteral("Skin"), *name + QStringLiteral(".zvs"));
+        m_configIni->WriteString(Options, QStringLiteral("Skin"), *name + QStringLiteral(".zvs"));
 }

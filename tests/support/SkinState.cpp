@@ -1,9 +1,9 @@
 #include "support/SkinState.h"
 
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>
@@ -26,32 +26,32 @@ TSkinState skinState(const TMainForm& form) {
     TSkinState s;
     auto& p = s.properties;
     for (const Button& b : Buttons) {
-        const TBmpButton* button = form.button(qs(b.control));
+        const TBmpButton* button = form.button(b);
         p << qs(b.key) + QStringLiteral(" at ") + place(button) + QStringLiteral(" transparent ") +
                  QString::number(button->transparent());
         s.pictures.push_back(button->image().convertToFormat(QImage::Format_RGB32));
     }
-    const TImage* taskbar = form.Image[4];
+    const TImage* taskbar = form.images()[4];
     p << QStringLiteral("Taskbar at ") + place(taskbar) + QStringLiteral(" transparent ") +
              QString::number(taskbar->transparent()) + QStringLiteral(" kind ") +
              QString::number(int(taskbar->picture().kind()));
     s.pictures.push_back(taskbar->picture().toImage().convertToFormat(QImage::Format_ARGB32));
     for (const Panel& panelSpec : Panels) {
-        const TImage* image = form.image(qs(panelSpec.image));
+        const TImage* image = form.picture(panelSpec);
         p << qs(panelSpec.key) + QStringLiteral(" center ") + QString::number(image->center()) +
                  QStringLiteral(" stretch ") + QString::number(image->stretch()) +
                  QStringLiteral(" kind ") + QString::number(int(image->picture().kind())) +
-                 QStringLiteral(" font ") + font(form.groupBox(qs(panelSpec.groupBox)));
+                 QStringLiteral(" font ") + font(form.groupBox(panelSpec));
         s.pictures.push_back(image->picture().toImage().convertToFormat(QImage::Format_ARGB32));
     }
     for (const Caption& c : CaptionSaveOrder) {
-        const QLabel* label = form.caption(qs(c.control));
+        const QLabel* label = form.caption(c);
         p << qs(c.key) + QStringLiteral(" at ") + place(label) + QStringLiteral(" font ") +
                  font(label);
     }
     p << QStringLiteral("WindowColor ") + QString::number(form.color());
-    p << QStringLiteral("About ") + form.SkinAuthor + QLatin1Char('|') + form.SkinMail +
-             QLatin1Char('|') + form.SkinComment;
+    p << QStringLiteral("About ") + form.authorInfo().author + QLatin1Char('|') +
+             form.authorInfo().mail + QLatin1Char('|') + form.authorInfo().comment;
     return s;
 }
 
