@@ -1,6 +1,8 @@
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/core/Errors.h"
 #include "support/ScriptedModal.h"
 
 #include <QGroupBox>
@@ -205,6 +207,33 @@ TEST_F(PictureMenu, AFailedLoadKeepsTheOldPicture) {
     modal->answer(std::optional<QString>(bad));
     EXPECT_THROW(form.N8Click(), std::exception);
     EXPECT_EQ(form.images()[1]->picture().size(), QSize(10, 10));
+}
+
+// A failure chosen from the menu stops in the default error box: it must not run back
+// through Qt's signal machinery into the event loop.
+TEST_F(PictureMenu, AFailureChosenFromTheMenuShowsTheErrorBox) {
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    QFile(bad).open(QIODevice::WriteOnly);
+    form.Image1ContextPopup(form.images()[1]);
+    modal->answer(std::optional<QString>(bad));
+    QString expected;
+    try {
+        form.N8Click();
+    } catch (const std::exception& e) {
+        expected = exceptionMessage(e);
+    }
+    ASSERT_FALSE(expected.isEmpty());
+
+    modal->clearCalls();
+    modal->answer(std::optional<QString>(bad));
+    EXPECT_NO_THROW(form.actions().N8->trigger());
+    ASSERT_EQ(modal->calls().size(), 2u); // the file chooser, then the error box
+    const TScriptedModal::Call& box = modal->calls().back();
+    EXPECT_EQ(box.kind, QStringLiteral("message"));
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(box.caption, TApplication::title());
+    EXPECT_EQ(box.icon, TMsgIcon::Error);
+    EXPECT_EQ(box.buttons, TMsgButtons::Ok);
 }
 
 TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {

@@ -2,6 +2,7 @@
 
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
+#include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
@@ -108,13 +109,13 @@ TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) 
     SearchExecute->setObjectName(QStringLiteral("SearchExecute"));
     addAction(SearchExecute);
 
-    connect(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
-    connect(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
-    connect(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
+    connectReported(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
+    connectReported(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
+    connectReported(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
+    connectReported(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
+    connectReported(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
+    connectReported(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
+    connectReported(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
     setKeyPreview(this, [this](QObject* receiver, QKeyEvent* event) {
         if (FormKeyDown(event))
             return true;

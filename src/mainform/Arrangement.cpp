@@ -3,6 +3,7 @@
 // game's screen, and nothing is kept inside it.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "skin/core/Elements.h"
 
@@ -67,7 +68,7 @@ void setLeft(QWidget* w, int left) {
 
 void TMainForm::connectArrangement() {
     for (const Command& command : Commands)
-        connect(m_actions.*command.item, &QAction::triggered, this, command.handler);
+        connectReported(m_actions.*command.item, &QAction::triggered, this, command.handler);
 }
 
 void TMainForm::N24Click() {

@@ -3,6 +3,7 @@
 // implicit grab) until its release, also when the pointer leaves it or the window.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
 
@@ -61,13 +62,16 @@ private:
             m_rightHeld = true;
             m_menuOwed = false;
         }
-        m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(), at(event).x(),
-                                   at(event).y());
+        runReported([&] {
+            m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(),
+                                       at(event).x(), at(event).y());
+        });
     }
 
     bool move(QMouseEvent* event) {
         const QPoint before = m_element->pos();
-        (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y());
+        runReported(
+            [&] { (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y()); });
         if (m_element->pos() == before)
             return false;
         m_moved = true;
@@ -82,8 +86,10 @@ private:
     }
 
     void release(QMouseEvent* event) {
-        m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
-                                 at(event).y());
+        runReported([&] {
+            m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
+                                     at(event).y());
+        });
         if (event->button() == Qt::LeftButton && m_moved)
             if (auto* button = qobject_cast<TBmpButton*>(m_element))
                 button->setDown(false);

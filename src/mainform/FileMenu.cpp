@@ -3,6 +3,7 @@
 #include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
@@ -80,13 +81,13 @@ void TMainForm::buildMainMenu() {
         action->setObjectName(name);
         m_actions.*entry.slot = action;
     }
-    connect(m_actions.N1->menu(), &QMenu::aboutToShow, this, &TMainForm::N1Click);
-    connect(m_actions.N2, &QAction::triggered, this, &TMainForm::N2Click);
-    connect(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);
-    connect(m_actions.N5, &QAction::triggered, this, &TMainForm::N5Click);
-    connect(m_actions.N7, &QAction::triggered, this, &TMainForm::N7Click);
-    connect(m_actions.N36, &QAction::triggered, this, &TMainForm::N36Click);
-    connect(m_actions.N18, &QAction::triggered, this, &TMainForm::N18Click);
+    connectReported(m_actions.N1->menu(), &QMenu::aboutToShow, this, &TMainForm::N1Click);
+    connectReported(m_actions.N2, &QAction::triggered, this, &TMainForm::N2Click);
+    connectReported(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);
+    connectReported(m_actions.N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connectReported(m_actions.N7, &QAction::triggered, this, &TMainForm::N7Click);
+    connectReported(m_actions.N36, &QAction::triggered, this, &TMainForm::N36Click);
+    connectReported(m_actions.N18, &QAction::triggered, this, &TMainForm::N18Click);
 }
 
 void TMainForm::N1Click() {

@@ -2,6 +2,7 @@
 // and the panels below it in its column follow. Opening is refused when the column would
 // reach the menu-button row (UnfoldLimit).
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Modal.h"
 #include "skin/core/Elements.h"
 
@@ -72,7 +73,7 @@ protected:
                 return false;
             m_pressed = false;
             if (m_box->rect().contains(mouse->position().toPoint()))
-                (m_form.*m_handler)();
+                runReported([this] { (m_form.*m_handler)(); });
         }
         return false;
     }

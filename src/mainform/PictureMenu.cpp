@@ -1,6 +1,7 @@
 // The picture menu of the panel pictures, the taskbar image and the menu buttons.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
 
@@ -45,10 +46,10 @@ void TMainForm::buildPictureMenu() {
                                                         : m_groupImage->addAction(caption);
         action->setObjectName(QLatin1String(entry.name));
         if (entry.handler)
-            connect(action, &QAction::triggered, this, entry.handler);
+            connectReported(action, &QAction::triggered, this, entry.handler);
         m_actions.*entry.slot = action;
     }
-    connect(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
+    connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
 
     QList<QWidget*> elements;
     for (size_t i = 1; i < m_images.size(); ++i)
@@ -57,10 +58,11 @@ void TMainForm::buildPictureMenu() {
         elements << m_buttons[i];
     for (QWidget* element : std::as_const(elements)) {
         element->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(element, &QWidget::customContextMenuRequested, this, [this, element](QPoint at) {
-            Image1ContextPopup(element);
-            m_groupImage->popup(element->mapToGlobal(at));
-        });
+        connectReported(element, &QWidget::customContextMenuRequested, this,
+                        [this, element](QPoint at) {
+                            Image1ContextPopup(element);
+                            m_groupImage->popup(element->mapToGlobal(at));
+                        });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "mainform/SizeHints.h"
 
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 
 #include <QEvent>
@@ -40,7 +41,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseMove) {
             if (auto* picture = qobject_cast<TImage*>(watched))
-                m_form->Image1MouseMove(picture);
+                runReported([&] { m_form->Image1MouseMove(picture); });
         } else if (event->type() == QEvent::ToolTip) {
             showHint(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
             return true;

@@ -1,5 +1,6 @@
 // The text menu of the caption texts and of the window: fonts and colours.
 #include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
 
@@ -36,18 +37,18 @@ void TMainForm::buildTextMenu() {
     QAction* color = m_actions.N16 = m_textPopup->addAction(QStringLiteral("Ц&вет..."));
     font->setObjectName(QStringLiteral("N15"));
     color->setObjectName(QStringLiteral("N16"));
-    connect(font, &QAction::triggered, this, &TMainForm::N15Click);
-    connect(color, &QAction::triggered, this, &TMainForm::N16Click);
+    connectReported(font, &QAction::triggered, this, &TMainForm::N15Click);
+    connectReported(color, &QAction::triggered, this, &TMainForm::N16Click);
 
     // The client area stands for the window: right-clicks on the background, the panels'
     // titles and frames and the sample rows carry no menu of their own and reach it.
     const auto offer = [this](QWidget* source, QWidget* target) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(source, &QWidget::customContextMenuRequested, this,
-                [this, source, target](QPoint at) {
-                    UsernameLabelContextPopup(target);
-                    m_textPopup->popup(source->mapToGlobal(at));
-                });
+        connectReported(source, &QWidget::customContextMenuRequested, this,
+                        [this, source, target](QPoint at) {
+                            UsernameLabelContextPopup(target);
+                            m_textPopup->popup(source->mapToGlobal(at));
+                        });
     };
     for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
         offer(label, label);
