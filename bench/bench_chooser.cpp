@@ -2,9 +2,9 @@
 // first skin's details read), beside a bare listing of the same folder.
 #include "BenchSupport.h"
 #include "catalogue/Skn.h"
+#include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/core/CodePage.h"
-#include "shell/Main.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 void BM_OpenChooser(benchmark::State& state) {
     TMainForm form(nullptr, false);
-    form.GameDir = QDir::toNativeSeparators(gameDir->path());
+    form.setGameDir(QDir::toNativeSeparators(gameDir->path()));
     TChSkin chooser(&form);
     for (auto _ : state)
         chooser.SearchExecuteExecute();

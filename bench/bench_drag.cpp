@@ -4,10 +4,10 @@
 #include "BenchSupport.h"
 #include "controls/BmpButton.h"
 #include "demo/DemoGame.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -56,7 +56,7 @@ std::vector<QPoint> dragPath() {
 // One drag along the whole path, each pointer move as the window delivers it during a drag:
 // through the button's event filter into the move handler, then the repaint.
 void BM_DragButton(benchmark::State& state) {
-    TBmpButton* button = form->BmpButton[1];
+    TBmpButton* button = form->buttons()[1];
     const QPoint grab(5, 3);
     const auto step = [&](QPoint to) {
         const QPoint pointer = to + grab;
@@ -67,19 +67,17 @@ void BM_DragButton(benchmark::State& state) {
         QCoreApplication::processEvents();
     };
     const auto path = dragPath();
-    form->DragActive = true;
-    form->GrabX = grab.x();
-    form->GrabY = grab.y();
+    form->BmpButton1MouseDown(button, Qt::LeftButton, Qt::NoModifier, grab.x(), grab.y());
     for (auto _ : state)
         for (const QPoint& to : path)
             step(to);
     reportPainted(state, path, step);
-    form->DragActive = false;
+    form->BmpButton1MouseUp(button, Qt::LeftButton, Qt::NoModifier, grab.x(), grab.y());
 }
 
 void BM_MovePlainWidget(benchmark::State& state) {
     QWidget plain(form->clientArea());
-    plain.resize(form->BmpButton[1]->size());
+    plain.resize(form->buttons()[1]->size());
     plain.show();
     const auto step = [&](QPoint to) {
         plain.move(to);
@@ -107,12 +105,12 @@ int main(int argc, char** argv) {
     demo::writeGameFolder(dir.path());
     TMainForm window(nullptr, false);
     form = &window;
-    window.GameDir = QDir::toNativeSeparators(dir.path());
-    LoadSkin(window, window.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
+    window.setGameDir(QDir::toNativeSeparators(dir.path()));
+    LoadSkin(window, window.gameDir() + QStringLiteral("\\Skins\\Keramik.zvs"));
     // Software opens under a folded Computer panel; a JPEG panel is stretched as well.
     window.GroupBox2Click();
     window.GroupBox3Click();
-    window.Image[7]->setStretch(true);
+    window.images()[7]->setStretch(true);
     window.show();
     QCoreApplication::processEvents();
 

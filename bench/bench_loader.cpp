@@ -2,12 +2,12 @@
 // same picture files and keeps them.
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Picture.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,7 @@ BENCHMARK(BM_LookUpKeyAfterManyLines);
 
 void BM_LoadSkin(benchmark::State& state) {
     TMainForm form(nullptr, false);
-    form.GameDir = QDir::toNativeSeparators(gameDir->path());
+    form.setGameDir(QDir::toNativeSeparators(gameDir->path()));
     for (auto _ : state)
         LoadSkin(form, skinsPath() + QStringLiteral("Keramik.zvs"));
 }

@@ -2,10 +2,10 @@
 // each synced once.
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/Modal.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     demo::writeGameFolder(dir.path());
     installModal(std::make_unique<TSaveAnswers>());
     TMainForm mainForm(nullptr, false);
-    mainForm.GameDir = QDir::toNativeSeparators(dir.path());
-    LoadSkin(mainForm, mainForm.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
+    mainForm.setGameDir(QDir::toNativeSeparators(dir.path()));
+    LoadSkin(mainForm, mainForm.gameDir() + QStringLiteral("\\Skins\\Keramik.zvs"));
     form = &mainForm;
     mainForm.N5Click(); // the files the baseline writes
     return runWithRatios(argc, argv, {{"BM_SaveSkin", "BM_WriteFilesPlainly"}}, {.realTime = true});

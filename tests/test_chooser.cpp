@@ -1,8 +1,8 @@
 #include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Label.h"
 #include "platform/core/CodePage.h"
-#include "shell/Main.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"
 #include "support/ScriptedModal.h"
@@ -57,7 +57,7 @@ class Chooser : public ::testing::Test {
 protected:
     Chooser() {
         QDir(folder.path()).mkdir(QStringLiteral("Skins"));
-        form.GameDir = QDir::toNativeSeparators(folder.path());
+        form.setGameDir(QDir::toNativeSeparators(folder.path()));
     }
 
     QString skins(const QString& name = {}) const {
@@ -289,7 +289,7 @@ TEST_F(Chooser, WithoutSkinsTheDetailsAreEmptyAndCommandsDoNothing) {
 class ChooserOnDemoGame : public ::testing::Test {
 protected:
     ChooserOnDemoGame() {
-        form.GameDir = QDir::toNativeSeparators(game.path());
+        form.setGameDir(QDir::toNativeSeparators(game.path()));
         chooser.show();
     }
 
@@ -317,8 +317,8 @@ TEST_F(ChooserOnDemoGame, EnterDoubleClickAndChooseLoadTheSelectedSkinAndStayOpe
         for (int row : {1, 0}) {
             chooser.ListBox1->setCurrentRow(row);
             trigger(chooser);
-            EXPECT_EQ(form.SkinMail, row == 1 ? QStringLiteral("sumerki@example.org")
-                                              : QStringLiteral("keramik@example.org"));
+            EXPECT_EQ(form.authorInfo().mail, row == 1 ? QStringLiteral("sumerki@example.org")
+                                                       : QStringLiteral("keramik@example.org"));
             EXPECT_TRUE(chooser.isVisible());
             EXPECT_EQ(chooser.ListBox1->currentRow(), row);
         }
@@ -377,7 +377,7 @@ TEST_F(ChooserOnDemoGame, ASkinNamedInCodePage1251IsListedAndOpens) {
     chooser.ListBox1->setCurrentRow(2);
     QTest::mouseClick(chooser.Button2, Qt::LeftButton);
     EXPECT_TRUE(modal->calls().empty());
-    EXPECT_EQ(form.SkinMail, QStringLiteral("zima@example.org"));
+    EXPECT_EQ(form.authorInfo().mail, QStringLiteral("zima@example.org"));
 }
 #endif
 

@@ -3,8 +3,8 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
 #include <QLabel>
@@ -45,9 +45,9 @@ public:
 // Every other draggable element, with its place.
 std::vector<std::pair<QWidget*, QPoint>> othersOf(const TMainForm& f, const QWidget* dragged) {
     std::vector<std::pair<QWidget*, QPoint>> others;
-    std::vector<QWidget*> all = {f.Image[4], f.UsernameLabel, f.DateLabel, f.Label45};
+    std::vector<QWidget*> all = {f.images()[4], f.usernameLabel(), f.dateLabel(), f.label45()};
     for (size_t i = 1; i <= 10; ++i)
-        all.push_back(f.BmpButton[i]);
+        all.push_back(f.buttons()[i]);
     for (QWidget* w : all)
         if (w != dragged)
             others.emplace_back(w, w->pos());
@@ -98,21 +98,21 @@ TEST(Dragging, ThePressedElementFollowsThePointer) {
         TPointer pointer;
         ASSERT_TRUE(pointer.shown);
         TMainForm& f = pointer.form;
-        f.BmpButton[8]->move(584, 500); // a release takes Start's Top, not the smallest
+        f.buttons()[8]->move(584, 500); // a release takes Start's Top, not the smallest
         QWidget* element = f.findChild<QWidget*>(QLatin1String(c.element));
         const auto others = othersOf(f, element);
 
         pointer.press(c.button, c.pressAt);
-        EXPECT_TRUE(f.DragActive);
+        EXPECT_TRUE(f.dragActive());
         for (QPoint at : c.moves)
             pointer.moveTo(at);
         EXPECT_EQ(element->pos(), c.expected);
         pointer.release(c.button, c.moves.back());
-        f.GroupImage->close();
+        f.groupImage()->close();
 
         EXPECT_EQ(element->pos(), c.expected);
-        EXPECT_FALSE(f.DragActive);
-        EXPECT_EQ(f.UnfoldLimit, f.BmpButton[1]->y());
+        EXPECT_FALSE(f.dragActive());
+        EXPECT_EQ(f.unfoldLimit(), f.buttons()[1]->y());
         for (const auto& [other, at] : others)
             EXPECT_EQ(other->pos(), at) << other->objectName().toStdString();
     }
@@ -125,21 +125,21 @@ TEST(Dragging, RightClickOpensTheMenuAfterTheRelease) {
         TPointer pointer;
         ASSERT_TRUE(pointer.shown);
         TMainForm& f = pointer.form;
-        TBmpButton* start = f.BmpButton[1];
+        TBmpButton* start = f.buttons()[1];
         start->move(392, 400);
-        f.UnfoldLimit = 7;
+        f.setUnfoldLimit(7);
 
         pointer.press(Qt::RightButton, {397, 403});
-        EXPECT_FALSE(f.GroupImage->isVisible()) << "the menu waits for the release";
+        EXPECT_FALSE(f.groupImage()->isVisible()) << "the menu waits for the release";
         pointer.moveTo(releaseAt - QPoint(0, 176));
         pointer.release(Qt::RightButton, releaseAt - QPoint(0, 176));
 
-        EXPECT_TRUE(f.GroupImage->isVisible());
-        EXPECT_EQ(f.ContextElement, start);
+        EXPECT_TRUE(f.groupImage()->isVisible());
+        EXPECT_EQ(f.contextElement(), start);
         EXPECT_EQ(start->pos(), releaseAt - QPoint(5, 179));
-        EXPECT_FALSE(f.DragActive);
-        EXPECT_EQ(f.UnfoldLimit, start->y());
-        f.GroupImage->close();
+        EXPECT_FALSE(f.dragActive());
+        EXPECT_EQ(f.unfoldLimit(), start->y());
+        f.groupImage()->close();
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Dragging, ADraggedButtonStaysPressedAndDoesNotClick) {
     TPointer pointer;
     ASSERT_TRUE(pointer.shown);
     TMainForm& f = pointer.form;
-    TBmpButton* home = f.BmpButton[10];
+    TBmpButton* home = f.buttons()[10];
     int clicks = 0;
     QObject::connect(home, &QAbstractButton::clicked, [&] { ++clicks; });
 
@@ -172,7 +172,7 @@ TEST(Dragging, ADraggedButtonStaysPressedAndDoesNotClick) {
     pointer.moveTo({541, 501});
     pointer.moveTo({640, 570});
     EXPECT_EQ(home->pos(), QPoint(536, 496));
-    EXPECT_EQ(f.Image[4]->pos(), QPoint(632, 560));
+    EXPECT_EQ(f.images()[4]->pos(), QPoint(632, 560));
 }
 
 // The mouse buttons' events an element receives, by type.
@@ -215,7 +215,7 @@ TEST(Dragging, AQuickSecondPressDragsToo) {
         pointer.press(Qt::LeftButton, c.at);
         pointer.release(Qt::LeftButton, c.at);
         pointer.pressAgain(Qt::LeftButton, c.at);
-        EXPECT_TRUE(f.DragActive);
+        EXPECT_TRUE(f.dragActive());
         pointer.moveTo(c.at - QPoint(50, 40));
         pointer.release(Qt::LeftButton, c.at - QPoint(50, 40));
 
@@ -223,7 +223,7 @@ TEST(Dragging, AQuickSecondPressDragsToo) {
                                    QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
         EXPECT_EQ(element->pos(), start - QPoint(50, 40));
-        EXPECT_FALSE(f.DragActive);
+        EXPECT_FALSE(f.dragActive());
     }
 }
 

@@ -1,8 +1,8 @@
 // Clicks go through the window, which picks the widget under the pointer.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
 #include <QGroupBox>
@@ -32,20 +32,20 @@ struct FoldCase {
 
 // What a freshly started editor shows: Software folded, Internet right below it.
 void afterStartUp(TMainForm& f) {
-    f.UnfoldLimit = 576;
-    f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
-    f.GroupBox[9]->move(f.GroupBox[9]->x(), 344);
+    f.setUnfoldLimit(576);
+    f.groupBoxes()[3]->resize(f.groupBoxes()[3]->width(), 16);
+    f.groupBoxes()[9]->move(f.groupBoxes()[9]->x(), 344);
 }
 
 void fold(TMainForm& f, int box, int top) {
-    f.GroupBox[size_t(box)]->setGeometry(f.GroupBox[size_t(box)]->x(), top,
-                                         f.GroupBox[size_t(box)]->width(), 16);
+    f.groupBoxes()[size_t(box)]->setGeometry(f.groupBoxes()[size_t(box)]->x(), top,
+                                             f.groupBoxes()[size_t(box)]->width(), 16);
 }
 
 std::vector<QRect> boxes(const TMainForm& f) {
     std::vector<QRect> all;
     for (size_t i = 1; i <= 12; ++i)
-        all.push_back(f.GroupBox[i]->geometry());
+        all.push_back(f.groupBoxes()[i]->geometry());
     return all;
 }
 
@@ -77,7 +77,7 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
         {"Software refused at 600 with Internet open (665)",
          [](TMainForm& f) {
              afterStartUp(f);
-             f.UnfoldLimit = 600;
+             f.setUnfoldLimit(600);
          },
          {&TMainForm::GroupBox3Click},
          {},
@@ -85,7 +85,7 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
         {"Software unfolds at 600 with Internet folded (592)",
          [](TMainForm& f) {
              afterStartUp(f);
-             f.UnfoldLimit = 600;
+             f.setUnfoldLimit(600);
              fold(f, 9, 344);
          },
          {&TMainForm::GroupBox3Click},
@@ -98,7 +98,7 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
          false},
         {"Cash unfolds at 573",
          [](TMainForm& f) {
-             f.UnfoldLimit = 576;
+             f.setUnfoldLimit(576);
              fold(f, 8, 500);
          },
          {&TMainForm::GroupBox8Click},
@@ -106,7 +106,7 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
          false},
         {"Cash refused at exactly 576",
          [](TMainForm& f) {
-             f.UnfoldLimit = 576;
+             f.setUnfoldLimit(576);
              fold(f, 8, 503);
          },
          {&TMainForm::GroupBox8Click},
@@ -123,7 +123,7 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
          {},
          false},
         {"an open panel folds even below the limit",
-         [](TMainForm& f) { f.UnfoldLimit = 100; },
+         [](TMainForm& f) { f.setUnfoldLimit(100); },
          {&TMainForm::GroupBox10Click},
          {{10, 256, 16}, {11, 279, 105}, {12, 391, 89}},
          false},
@@ -148,11 +148,11 @@ TEST(Folding, ClicksFoldAndUnfoldTheirColumn) {
             QRect& r = expected[size_t(change.box - 1)];
             r = QRect(r.x(), change.top, r.width(), change.height);
         }
-        const int limit = form.UnfoldLimit;
+        const int limit = form.unfoldLimit();
         for (Click click : c.clicks)
             (form.*click)();
         EXPECT_EQ(boxes(form), expected);
-        EXPECT_EQ(form.UnfoldLimit, limit);
+        EXPECT_EQ(form.unfoldLimit(), limit);
         ASSERT_EQ(modal->calls().size(), c.refused ? 1u : 0u);
         if (c.refused) {
             const auto& call = modal->calls().front();
@@ -187,7 +187,7 @@ TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
     afterStartUp(form);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QGroupBox* computer = form.GroupBox[2];
+    QGroupBox* computer = form.groupBoxes()[2];
     QLabel* row = computer->findChildren<QLabel*>().front();
 
     const struct {
@@ -197,12 +197,12 @@ TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
         int computerHeight;
         bool twiceQuickly = false;
     } clicks[] = {
-        {"picture", form.Image[1], {100, 100}, 313},
+        {"picture", form.images()[1], {100, 100}, 313},
         {"sample row", row, {2, 2}, 313},
         {"title line", computer, {60, 5}, 16},
         {"title line again", computer, {60, 5}, 313},
         {"title line twice quickly", computer, {60, 5}, 313, true},
-        {"picture twice quickly", form.Image[1], {100, 100}, 313, true},
+        {"picture twice quickly", form.images()[1], {100, 100}, 313, true},
         {"left frame", computer, {0, 200}, 16},
     };
     for (const auto& click : clicks) {
@@ -221,7 +221,7 @@ TEST(Folding, OnlyTheTitleLineAndFrameTakeTheClick) {
     EXPECT_EQ(computer->height(), 16) << "only the left button clicks";
 
     const std::vector<QRect> before = boxes(form);
-    QTest::mouseClick(form.GroupBox[6], Qt::LeftButton, {}, {60, 5});
+    QTest::mouseClick(form.groupBoxes()[6], Qt::LeftButton, {}, {60, 5});
     EXPECT_EQ(boxes(form), before) << "the Photo panel never folds";
 }
 

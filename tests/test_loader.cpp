@@ -1,11 +1,11 @@
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 #include "skin/core/Elements.h"
 #include "support/GameFolder.h"
 #include "support/Permissions.h"
@@ -32,10 +32,10 @@ protected:
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
 
-    void SetUp() override { form.GameDir = QDir::toNativeSeparators(folder.path()); }
+    void SetUp() override { form.setGameDir(QDir::toNativeSeparators(folder.path())); }
 
     QString skinPath(const QString& file) const {
-        return form.GameDir + QStringLiteral("\\Skins\\") + file;
+        return form.gameDir() + QStringLiteral("\\Skins\\") + file;
     }
     QString skinFile(const QString& file) const {
         return folder.file(QStringLiteral("Skins/") + file);
@@ -72,17 +72,17 @@ TEST_F(Loader, DemoSkinAppliesEverythingItCarries) {
     const auto position = [&](const char* key) {
         return ini.ReadInteger(QStringLiteral("Position"), QLatin1String(key), -1);
     };
-    EXPECT_EQ(form.BmpButton[1]->pos(), QPoint(position("StartLeft"), position("StartTop")));
-    EXPECT_EQ(form.BmpButton[9]->pos(), QPoint(position("NewsLeft"), position("NewsTop")));
-    EXPECT_EQ(form.Image[4]->pos(), QPoint(position("TaskbarLeft"), position("TaskbarTop")));
-    EXPECT_EQ(form.Label45->pos(), QPoint(position("VersionLeft"), position("VersionTop")));
+    EXPECT_EQ(form.buttons()[1]->pos(), QPoint(position("StartLeft"), position("StartTop")));
+    EXPECT_EQ(form.buttons()[9]->pos(), QPoint(position("NewsLeft"), position("NewsTop")));
+    EXPECT_EQ(form.images()[4]->pos(), QPoint(position("TaskbarLeft"), position("TaskbarTop")));
+    EXPECT_EQ(form.label45()->pos(), QPoint(position("VersionLeft"), position("VersionTop")));
     for (size_t i = 1; i <= 10; ++i) {
-        EXPECT_FALSE(form.BmpButton[i]->image().isNull());
-        EXPECT_EQ(form.BmpButton[i]->width(), form.BmpButton[i]->image().width() / 4);
-        EXPECT_TRUE(form.BmpButton[i]->transparent());
+        EXPECT_FALSE(form.buttons()[i]->image().isNull());
+        EXPECT_EQ(form.buttons()[i]->width(), form.buttons()[i]->image().width() / 4);
+        EXPECT_TRUE(form.buttons()[i]->transparent());
     }
-    EXPECT_EQ(form.Image[4]->size(), form.Image[4]->picture().size());
-    EXPECT_TRUE(form.Image[4]->transparent());
+    EXPECT_EQ(form.images()[4]->size(), form.images()[4]->picture().size());
+    EXPECT_TRUE(form.images()[4]->transparent());
     const struct {
         int image;
         TPictureKind kind;
@@ -90,17 +90,17 @@ TEST_F(Loader, DemoSkinAppliesEverythingItCarries) {
                  {2, TPictureKind::Bitmap}, {3, TPictureKind::Metafile}, {8, TPictureKind::Icon},
                  {13, TPictureKind::Jpeg}};
     for (const auto& k : kinds)
-        EXPECT_EQ(form.Image[size_t(k.image)]->picture().kind(), k.kind) << k.image;
-    EXPECT_TRUE(form.Image[6]->stretch());
-    EXPECT_TRUE(form.Image[13]->center());
+        EXPECT_EQ(form.images()[size_t(k.image)]->picture().kind(), k.kind) << k.image;
+    EXPECT_TRUE(form.images()[6]->stretch());
+    EXPECT_TRUE(form.images()[13]->center());
     EXPECT_EQ(form.color(),
               ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("WindowColor"), 1));
-    EXPECT_EQ(widgetFont(form.DateLabel).name, QStringLiteral("Arial"));
-    EXPECT_EQ(widgetFont(form.DateLabel).size, 8);
-    EXPECT_EQ(widgetFont(form.GroupBox[12]).color,
+    EXPECT_EQ(widgetFont(form.dateLabel()).name, QStringLiteral("Arial"));
+    EXPECT_EQ(widgetFont(form.dateLabel()).size, 8);
+    EXPECT_EQ(widgetFont(form.groupBoxes()[12]).color,
               ini.ReadInteger(QStringLiteral("Style"), QStringLiteral("TextColor"), 1));
-    EXPECT_EQ(form.SkinMail, QStringLiteral("keramik@example.org"));
-    EXPECT_EQ(form.UnfoldLimit, position("StartTop"));
+    EXPECT_EQ(form.authorInfo().mail, QStringLiteral("keramik@example.org"));
+    EXPECT_EQ(form.unfoldLimit(), position("StartTop"));
 }
 
 TEST_F(Loader, MissingSkinFileClearsPicturesThenFailsAtTheStartButton) {
@@ -112,15 +112,15 @@ TEST_F(Loader, MissingSkinFileClearsPicturesThenFailsAtTheStartButton) {
     } catch (const TError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \""))) << e.what();
     }
-    EXPECT_TRUE(form.Image[4]->picture().isEmpty());
-    EXPECT_EQ(form.Image[4]->picture().kind(), TPictureKind::Bitmap);
+    EXPECT_TRUE(form.images()[4]->picture().isEmpty());
+    EXPECT_EQ(form.images()[4]->picture().kind(), TPictureKind::Bitmap);
     for (size_t i : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
-        EXPECT_EQ(form.Image[i]->picture().kind(), TPictureKind::Bitmap) << i;
-        EXPECT_TRUE(form.Image[i]->picture().isEmpty()) << i;
-        EXPECT_FALSE(form.Image[i]->center()) << i;
+        EXPECT_EQ(form.images()[i]->picture().kind(), TPictureKind::Bitmap) << i;
+        EXPECT_TRUE(form.images()[i]->picture().isEmpty()) << i;
+        EXPECT_FALSE(form.images()[i]->center()) << i;
     }
     for (size_t i = 1; i <= 10; ++i)
-        EXPECT_FALSE(form.BmpButton[i]->transparent());
+        EXPECT_FALSE(form.buttons()[i]->transparent());
     EXPECT_EQ(form.color(), colour) << "later steps are not reached";
 }
 
@@ -141,10 +141,10 @@ TEST_F(Loader, EdgeCases) {
              ini.WriteString(params, QStringLiteral("ComputerStretch"), QStringLiteral("1"));
              ini.WriteString(params, QStringLiteral("ComputerCenter"), QStringLiteral("0"));
          },
-         nullptr, [](TMainForm& f) { f.Image[1]->setCenter(true); },
+         nullptr, [](TMainForm& f) { f.images()[1]->setCenter(true); },
          [](TMainForm& f) {
-             EXPECT_TRUE(f.Image[1]->stretch());
-             EXPECT_TRUE(f.Image[1]->center());
+             EXPECT_TRUE(f.images()[1]->stretch());
+             EXPECT_TRUE(f.images()[1]->center());
          }},
         {"all panels inactive",
          {},
@@ -152,8 +152,8 @@ TEST_F(Loader, EdgeCases) {
          {},
          [](TMainForm& f) {
              for (size_t i : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
-                 EXPECT_TRUE(f.Image[i]->picture().hasGraphic()) << i;
-                 EXPECT_TRUE(f.Image[i]->picture().isEmpty()) << i;
+                 EXPECT_TRUE(f.images()[i]->picture().hasGraphic()) << i;
+                 EXPECT_TRUE(f.images()[i]->picture().isEmpty()) << i;
              }
          }},
         {"PhotoActive without Photo shows Default.jpg",
@@ -161,8 +161,8 @@ TEST_F(Loader, EdgeCases) {
          "^Photo=",
          {},
          [](TMainForm& f) {
-             EXPECT_EQ(f.Image[13]->picture().kind(), TPictureKind::Jpeg);
-             EXPECT_EQ(f.Image[13]->picture().size(), QSize(205, 232));
+             EXPECT_EQ(f.images()[13]->picture().kind(), TPictureKind::Jpeg);
+             EXPECT_EQ(f.images()[13]->picture().size(), QSize(205, 232));
          }},
         {"buttons at Top 500 fold the Videocard panel",
          [&](TIniFile& ini) {
@@ -173,10 +173,10 @@ TEST_F(Loader, EdgeCases) {
          nullptr,
          {},
          [](TMainForm& f) {
-             EXPECT_EQ(f.UnfoldLimit, 500);
-             EXPECT_EQ(f.GroupBox[12]->height(), 16);
-             EXPECT_EQ(f.GroupBox[9]->y(), 344);
-             EXPECT_EQ(f.GroupBox[3]->height(), 16);
+             EXPECT_EQ(f.unfoldLimit(), 500);
+             EXPECT_EQ(f.groupBoxes()[12]->height(), 16);
+             EXPECT_EQ(f.groupBoxes()[9]->y(), 344);
+             EXPECT_EQ(f.groupBoxes()[3]->height(), 16);
          }},
         {"the highest button sets the limit, not Start",
          [&](TIniFile& ini) {
@@ -186,7 +186,7 @@ TEST_F(Loader, EdgeCases) {
          },
          nullptr,
          {},
-         [](TMainForm& f) { EXPECT_EQ(f.UnfoldLimit, 500); }},
+         [](TMainForm& f) { EXPECT_EQ(f.unfoldLimit(), 500); }},
         {"inactive taskbar: an empty bitmap, switches off, transparency kept",
          [&](TIniFile& ini) {
              ini.WriteString(params, QStringLiteral("TaskbarActive"), QStringLiteral("0"));
@@ -194,27 +194,27 @@ TEST_F(Loader, EdgeCases) {
          },
          nullptr,
          [](TMainForm& f) {
-             f.Image[4]->setStretch(true);
-             f.Image[4]->setCenter(true);
-             f.Image[4]->setTransparent(true);
+             f.images()[4]->setStretch(true);
+             f.images()[4]->setCenter(true);
+             f.images()[4]->setTransparent(true);
          },
          [](TMainForm& f) {
-             EXPECT_TRUE(f.Image[4]->picture().hasGraphic());
-             EXPECT_TRUE(f.Image[4]->picture().isEmpty());
-             EXPECT_EQ(f.Image[4]->picture().kind(), TPictureKind::Bitmap);
-             EXPECT_FALSE(f.Image[4]->stretch());
-             EXPECT_FALSE(f.Image[4]->center());
-             EXPECT_TRUE(f.Image[4]->transparent());
+             EXPECT_TRUE(f.images()[4]->picture().hasGraphic());
+             EXPECT_TRUE(f.images()[4]->picture().isEmpty());
+             EXPECT_EQ(f.images()[4]->picture().kind(), TPictureKind::Bitmap);
+             EXPECT_FALSE(f.images()[4]->stretch());
+             EXPECT_FALSE(f.images()[4]->center());
+             EXPECT_TRUE(f.images()[4]->transparent());
          }},
         {"a button with a colour of its own follows the window again",
          {},
          nullptr,
-         [](TMainForm& f) { f.BmpButton[3]->setColor(clYellow); },
+         [](TMainForm& f) { f.buttons()[3]->setColor(clYellow); },
          [](TMainForm& f) {
-             EXPECT_TRUE(f.BmpButton[3]->parentColor());
-             EXPECT_EQ(colorToQColor(f.BmpButton[3]->color()), colorToQColor(f.color()));
+             EXPECT_TRUE(f.buttons()[3]->parentColor());
+             EXPECT_EQ(colorToQColor(f.buttons()[3]->color()), colorToQColor(f.color()));
              f.setColor(0x123456);
-             EXPECT_EQ(colorToQColor(f.BmpButton[3]->color()), colorToQColor(0x123456));
+             EXPECT_EQ(colorToQColor(f.buttons()[3]->color()), colorToQColor(0x123456));
          }},
         {"Internet stays right below a Software panel that the folded Computer moved up",
          [&](TIniFile& ini) {
@@ -224,14 +224,14 @@ TEST_F(Loader, EdgeCases) {
          },
          nullptr,
          [](TMainForm& f) {
-             f.UnfoldLimit = 576;
-             f.GroupBox[3]->resize(f.GroupBox[3]->width(), 16);
-             f.GroupBox[9]->move(f.GroupBox[9]->x(), 344);
+             f.setUnfoldLimit(576);
+             f.groupBoxes()[3]->resize(f.groupBoxes()[3]->width(), 16);
+             f.groupBoxes()[9]->move(f.groupBoxes()[9]->x(), 344);
              f.GroupBox2Click();
          },
          [](TMainForm& f) {
-             EXPECT_EQ(f.GroupBox[3]->y(), 23);
-             EXPECT_EQ(f.GroupBox[9]->y(), 47);
+             EXPECT_EQ(f.groupBoxes()[3]->y(), 23);
+             EXPECT_EQ(f.groupBoxes()[9]->y(), 47);
          }},
         {"no Position entries",
          {},
@@ -239,12 +239,12 @@ TEST_F(Loader, EdgeCases) {
          {},
          [](TMainForm& f) {
              for (size_t i = 1; i <= 10; ++i)
-                 EXPECT_EQ(f.BmpButton[i]->pos(), QPoint(0, 0));
-             EXPECT_EQ(f.Image[4]->pos(), QPoint(0, 0));
-             EXPECT_EQ(f.UsernameLabel->pos(), QPoint(0, 0));
-             EXPECT_EQ(f.UnfoldLimit, 0);
-             EXPECT_EQ(f.GroupBox[12]->height(), 16);
-             EXPECT_EQ(f.GroupBox[3]->height(), 16);
+                 EXPECT_EQ(f.buttons()[i]->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.images()[4]->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.usernameLabel()->pos(), QPoint(0, 0));
+             EXPECT_EQ(f.unfoldLimit(), 0);
+             EXPECT_EQ(f.groupBoxes()[12]->height(), 16);
+             EXPECT_EQ(f.groupBoxes()[3]->height(), 16);
          }},
         {"no WindowColor turns the window black",
          {},
@@ -258,7 +258,7 @@ TEST_F(Loader, EdgeCases) {
          nullptr,
          {},
          [](TMainForm& f) {
-             const auto labels = f.GroupBox[2]->findChildren<QLabel*>();
+             const auto labels = f.groupBoxes()[2]->findChildren<QLabel*>();
              ASSERT_FALSE(labels.isEmpty());
              for (const QLabel* label : labels) {
                  EXPECT_EQ(label->size(), label->sizeHint()) << label->text().toStdString();
@@ -275,14 +275,14 @@ TEST_F(Loader, EdgeCases) {
          "^(Date|Version)FontSize=",
          {},
          [](TMainForm& f) {
-             EXPECT_EQ(widgetFont(f.UsernameLabel).size, 12);
-             EXPECT_EQ(widgetFont(f.DateLabel).size, 8);
+             EXPECT_EQ(widgetFont(f.usernameLabel()).size, 12);
+             EXPECT_EQ(widgetFont(f.dateLabel()).size, 8);
          }},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
         TMainForm fresh{nullptr, false};
-        fresh.GameDir = form.GameDir;
+        fresh.setGameDir(form.gameDir());
         const QString path = testSkin(c.edit);
         if (c.removePattern)
             removeLines(QLatin1String(c.removePattern));
@@ -309,12 +309,12 @@ TEST_F(Loader, PanelsMeetingTheButtonRowFold) {
                                  QLatin1String(key) + QStringLiteral("Top"), c.buttonsTop);
         });
         TMainForm fresh{nullptr, false};
-        fresh.GameDir = form.GameDir;
+        fresh.setGameDir(form.gameDir());
         LoadSkin(fresh, path);
-        EXPECT_EQ(fresh.UnfoldLimit, c.buttonsTop);
-        EXPECT_EQ(fresh.GroupBox[12]->height(), c.videocardFolded ? 16 : 89) << c.buttonsTop;
-        EXPECT_EQ(fresh.GroupBox[3]->height(), c.softwareFolded ? 16 : 233) << c.buttonsTop;
-        EXPECT_EQ(fresh.GroupBox[9]->y(), c.softwareFolded ? 344 : 559) << c.buttonsTop;
+        EXPECT_EQ(fresh.unfoldLimit(), c.buttonsTop);
+        EXPECT_EQ(fresh.groupBoxes()[12]->height(), c.videocardFolded ? 16 : 89) << c.buttonsTop;
+        EXPECT_EQ(fresh.groupBoxes()[3]->height(), c.softwareFolded ? 16 : 233) << c.buttonsTop;
+        EXPECT_EQ(fresh.groupBoxes()[9]->y(), c.softwareFolded ? 344 : 559) << c.buttonsTop;
     }
 }
 
@@ -336,12 +336,12 @@ TEST_F(Loader, PicturePathsStayInsideTheGameFolder) {
             ini.WriteString(bitmaps, QLatin1String(c.key), QLatin1String(c.value));
         });
         TMainForm fresh{nullptr, false};
-        fresh.GameDir = form.GameDir;
+        fresh.setGameDir(form.gameDir());
         try {
             LoadSkin(fresh, path);
             EXPECT_FALSE(c.refused);
             if (QLatin1String(c.key) == QLatin1String("Photo")) {
-                EXPECT_EQ(fresh.Image[13]->picture().kind(), TPictureKind::Jpeg);
+                EXPECT_EQ(fresh.images()[13]->picture().kind(), TPictureKind::Jpeg);
             }
         } catch (const TError& e) {
             const bool refused =
@@ -363,10 +363,10 @@ TEST(LoaderLinks, NothingOutsideTheGameFolderIsRead) {
     forEachLinkCase<TDemoGameFolder>(
         [](const TLinkCase& c, const TDemoGameFolder& game, const QString&) {
             TMainForm form{nullptr, false};
-            form.GameDir = QDir::toNativeSeparators(game.path());
+            form.setGameDir(QDir::toNativeSeparators(game.path()));
             QString message;
             try {
-                LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\Keramik.zvs"));
+                LoadSkin(form, form.gameDir() + QStringLiteral("\\Skins\\Keramik.zvs"));
             } catch (const TError& e) {
                 message = e.message();
             }
@@ -394,7 +394,7 @@ TEST_F(Loader, KeysAreFoundWhateverTheirCase) {
     file.write(text);
     file.close();
     LoadSkin(form, skinPath(QStringLiteral("Test.zvs")));
-    EXPECT_FALSE(form.Image[4]->picture().isEmpty());
+    EXPECT_FALSE(form.images()[4]->picture().isEmpty());
 }
 
 TEST_F(Loader, AFailureStopsAtItsStepWithEarlierStepsApplied) {
@@ -408,15 +408,15 @@ TEST_F(Loader, AFailureStopsAtItsStepWithEarlierStepsApplied) {
     } catch (const TError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Unknown picture file extension (.png)"));
     }
-    EXPECT_FALSE(form.Image[4]->picture().isEmpty()) << "taskbar loaded first";
-    EXPECT_FALSE(form.Image[1]->picture().isEmpty()) << "Computer comes before Hacking";
-    EXPECT_FALSE(form.Image[6]->picture().hasGraphic()) << "Software comes after";
-    EXPECT_TRUE(form.BmpButton[1]->image().isNull());
+    EXPECT_FALSE(form.images()[4]->picture().isEmpty()) << "taskbar loaded first";
+    EXPECT_FALSE(form.images()[1]->picture().isEmpty()) << "Computer comes before Hacking";
+    EXPECT_FALSE(form.images()[6]->picture().hasGraphic()) << "Software comes after";
+    EXPECT_TRUE(form.buttons()[1]->image().isNull());
 }
 
 TEST_F(Loader, LoadingTwiceEqualsLoadingOnce) {
     TMainForm twice{nullptr, false};
-    twice.GameDir = form.GameDir;
+    twice.setGameDir(form.gameDir());
     LoadSkin(form, skinPath(QStringLiteral("Keramik.zvs")));
     LoadSkin(twice, skinPath(QStringLiteral("Sumerki.zvs")));
     LoadSkin(twice, skinPath(QStringLiteral("Keramik.zvs")));
@@ -430,10 +430,10 @@ TEST_F(Loader, LoadingTwiceEqualsLoadingOnce) {
 std::vector<std::pair<QWidget*, QString>> placedElements(const TMainForm& f) {
     std::vector<std::pair<QWidget*, QString>> placed;
     for (const elements::Button& b : elements::Buttons)
-        placed.emplace_back(f.button(elements::qs(b.control)), elements::qs(b.key));
-    placed.emplace_back(f.Image[4], elements::qs(elements::TaskbarKey));
+        placed.emplace_back(f.button(b), elements::qs(b.key));
+    placed.emplace_back(f.images()[4], elements::qs(elements::TaskbarKey));
     for (const elements::Caption& c : elements::CaptionSaveOrder)
-        placed.emplace_back(f.caption(elements::qs(c.control)), elements::qs(c.key));
+        placed.emplace_back(f.caption(c), elements::qs(c.key));
     return placed;
 }
 
@@ -451,7 +451,7 @@ TEST_F(Loader, PlacesAtTheEndsOfTheIntegerRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMainForm fresh{nullptr, false};
-        fresh.GameDir = form.GameDir;
+        fresh.setGameDir(form.gameDir());
         const QString path = testSkin([&](TIniFile& ini) {
             for (const auto& [element, key] : placedElements(fresh)) {
                 ini.WriteInteger(QStringLiteral("Position"), key + QStringLiteral("Left"), c.left);
@@ -465,13 +465,14 @@ TEST_F(Loader, PlacesAtTheEndsOfTheIntegerRange) {
         ASSERT_NO_THROW(LoadSkin(fresh, skinPath(QStringLiteral("Sumerki.zvs"))));
         ASSERT_NO_THROW(LoadSkin(fresh, path));
         const auto arrange = [&] {
-            for (const char* item :
-                 {"N24", "N21", "N23", "N26", "N31", "N29", "N30", "N33", "N27", "N32", "N35"})
-                fresh.N.value(QLatin1String(item))->trigger();
+            const TMainActions& a = fresh.actions();
+            for (QAction* item :
+                 {a.N24, a.N21, a.N23, a.N26, a.N31, a.N29, a.N30, a.N33, a.N27, a.N32, a.N35})
+                item->trigger();
         };
         arrange();
         // Back in view, the Start button is dragged far beyond the window's corner.
-        TBmpButton* start = fresh.BmpButton[1];
+        TBmpButton* start = fresh.buttons()[1];
         QTest::mousePress(start, Qt::LeftButton, {}, {2, 2});
         QTest::mouseMove(start, {Max - 10, Max - 10});
         QTest::mouseRelease(start, Qt::LeftButton, {}, {Max - 10, Max - 10});
@@ -496,7 +497,7 @@ TEST_F(Loader, StartUpAppliesTheSkinConfigNames) {
     const TSkinState a = skinState(form), b = skinState(started);
     EXPECT_TRUE(a.properties == b.properties && a.pictures == b.pictures)
         << describeDifference(a, b).toStdString();
-    EXPECT_EQ(started.SkinMail, QStringLiteral("sumerki@example.org"));
+    EXPECT_EQ(started.authorInfo().mail, QStringLiteral("sumerki@example.org"));
 }
 
 // A Skin value that leads out of the game folder, or none at all, is reported in the
@@ -539,21 +540,21 @@ TEST_F(Loader, StartUpRefusesASkinValueLeadingOutOrEmpty) {
         const TMainForm started;
         if (c.message.isEmpty()) {
             EXPECT_TRUE(modal->calls().empty());
-            EXPECT_EQ(started.SkinMail, c.mail);
+            EXPECT_EQ(started.authorInfo().mail, c.mail);
             continue;
         }
         ASSERT_EQ(modal->calls().size(), 1u);
         EXPECT_EQ(modal->calls()[0].text, c.message);
         EXPECT_EQ(modal->calls()[0].icon, TMsgIcon::Error);
-        EXPECT_TRUE(started.SkinMail.isEmpty()) << "nothing was loaded";
+        EXPECT_TRUE(started.authorInfo().mail.isEmpty()) << "nothing was loaded";
     }
 }
 
 TEST_F(Loader, StartUpAppliesTheCurrentSkin) {
     TMainForm started; // runs FormCreate in the demo folder
     EXPECT_TRUE(modal->calls().empty());
-    EXPECT_FALSE(started.BmpButton[1]->image().isNull());
-    EXPECT_EQ(started.SkinMail, QStringLiteral("keramik@example.org"));
+    EXPECT_FALSE(started.buttons()[1]->image().isNull());
+    EXPECT_EQ(started.authorInfo().mail, QStringLiteral("keramik@example.org"));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/core/Launch.h"
 #include "shell/About.h"
-#include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
 #include <QMenu>
@@ -17,58 +17,59 @@ protected:
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
 
-    QAction* item(const char* name) { return form.N.value(QLatin1String(name)); }
+    QAction* item(QAction* TMainActions::*slot) const { return form.actions().*slot; }
 
     void giveAllPictures() {
         QImage strip(64, 16, QImage::Format_RGB32);
         strip.fill(Qt::red);
-        for (size_t i = 1; i < form.BmpButton.size(); ++i)
-            form.BmpButton[i]->setImage(strip);
-        form.Image[4]->setPicture(TPicture::emptyBitmap());
+        for (size_t i = 1; i < form.buttons().size(); ++i)
+            form.buttons()[i]->setImage(strip);
+        form.images()[4]->setPicture(TPicture::emptyBitmap());
     }
 };
 
 struct MenuItem {
+    QAction* TMainActions::*slot;
     const char* name;
     const char16_t* caption;
     const char* parent; // nullptr: on the menu bar
 };
 
 const MenuItem Tree[] = {
-    {"N1", u"&Файл", nullptr},
-    {"N2", u"Запустить &игру...", "N1"},
-    {"N3", u"", "N1"},
-    {"N4", u"&Открыть скин...", "N1"},
-    {"N5", u"&Сохранить скин...", "N1"},
-    {"N6", u"", "N1"},
-    {"N7", u"Вы&ход", "N1"},
-    {"N19", u"До&полнительно", nullptr},
-    {"N20", u"Панель &задач", "N19"},
-    {"N24", u"По &левому краю", "N20"},
-    {"N21", u"По &центру", "N20"},
-    {"N23", u"По п&равому краю", "N20"},
-    {"N25", u"", "N20"},
-    {"N26", u"К &нижнему краю", "N20"},
-    {"N22", u"&Кнопки", "N19"},
-    {"N31", u"По &левому краю", "N22"},
-    {"N29", u"По &центру", "N22"},
-    {"N30", u"По &правому краю", "N22"},
-    {"N28", u"", "N22"},
-    {"N33", u"Выстроить по &высоте", "N22"},
-    {"N27", u"Поместить на панель &задач", "N22"},
-    {"N32", u"К &нижнему краю", "N22"},
-    {"N35", u"Все по &центру", "N19"},
-    {"N34", u"", "N19"},
-    {"N36", u"Информация об авторе...", "N19"},
-    {"N17", u"&?", nullptr},
-    {"N18", u"&О программе...", "N17"},
+    {&TMainActions::N1, "N1", u"&Файл", nullptr},
+    {&TMainActions::N2, "N2", u"Запустить &игру...", "N1"},
+    {&TMainActions::N3, "N3", u"", "N1"},
+    {&TMainActions::N4, "N4", u"&Открыть скин...", "N1"},
+    {&TMainActions::N5, "N5", u"&Сохранить скин...", "N1"},
+    {&TMainActions::N6, "N6", u"", "N1"},
+    {&TMainActions::N7, "N7", u"Вы&ход", "N1"},
+    {&TMainActions::N19, "N19", u"До&полнительно", nullptr},
+    {&TMainActions::N20, "N20", u"Панель &задач", "N19"},
+    {&TMainActions::N24, "N24", u"По &левому краю", "N20"},
+    {&TMainActions::N21, "N21", u"По &центру", "N20"},
+    {&TMainActions::N23, "N23", u"По п&равому краю", "N20"},
+    {&TMainActions::N25, "N25", u"", "N20"},
+    {&TMainActions::N26, "N26", u"К &нижнему краю", "N20"},
+    {&TMainActions::N22, "N22", u"&Кнопки", "N19"},
+    {&TMainActions::N31, "N31", u"По &левому краю", "N22"},
+    {&TMainActions::N29, "N29", u"По &центру", "N22"},
+    {&TMainActions::N30, "N30", u"По &правому краю", "N22"},
+    {&TMainActions::N28, "N28", u"", "N22"},
+    {&TMainActions::N33, "N33", u"Выстроить по &высоте", "N22"},
+    {&TMainActions::N27, "N27", u"Поместить на панель &задач", "N22"},
+    {&TMainActions::N32, "N32", u"К &нижнему краю", "N22"},
+    {&TMainActions::N35, "N35", u"Все по &центру", "N19"},
+    {&TMainActions::N34, "N34", u"", "N19"},
+    {&TMainActions::N36, "N36", u"Информация об авторе...", "N19"},
+    {&TMainActions::N17, "N17", u"&?", nullptr},
+    {&TMainActions::N18, "N18", u"&О программе...", "N17"},
 };
 
 TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
     QHash<QString, QList<QAction*>> seen;
     for (const MenuItem& m : Tree) {
         SCOPED_TRACE(m.name);
-        QAction* action = item(m.name);
+        QAction* action = item(m.slot);
         ASSERT_TRUE(action);
         EXPECT_EQ(action->objectName(), QLatin1String(m.name));
         EXPECT_EQ(action->isSeparator(), QString::fromUtf16(m.caption).isEmpty());
@@ -78,42 +79,43 @@ TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
         EXPECT_TRUE(action->shortcut().isEmpty());
         const QList<QAction*> siblings =
             m.parent ? form.findChild<QMenu*>(QLatin1String(m.parent))->actions()
-                     : form.MainMenu1->actions();
+                     : form.mainMenu1()->actions();
         const QString parent = m.parent ? QLatin1String(m.parent) : QStringLiteral("bar");
         seen[parent].append(action);
         EXPECT_EQ(siblings.mid(0, seen[parent].size()), seen[parent]) << "screen order";
     }
-    EXPECT_EQ(form.MainMenu1->actions().size(), 3);
+    EXPECT_EQ(form.mainMenu1()->actions().size(), 3);
 }
 
 // Choosing an item runs its own handler: the first question it asks tells which one ran.
 TEST_F(MainMenu, EachItemRunsItsOwnCommand) {
     struct Case {
-        const char* item;
+        QAction* TMainActions::*item;
         const char* kind;
         QString asks; // the shell target, the dialog's name or the box's caption
     };
     const std::vector<Case> cases = {
-        {"N2", "shell", QStringLiteral("/games/zelvora/Zelvora4.exe")},
-        {"N4", "dialog", QStringLiteral("ChSkin")},
-        {"N5", "input", QStringLiteral("Название")},
-        {"N7", "message", QStringLiteral("Выйти?")},
-        {"N36", "input", QStringLiteral("Автор")},
-        {"N18", "dialog", QStringLiteral("Abt")},
+        {&TMainActions::N2, "shell", QStringLiteral("/games/zelvora/Zelvora4.exe")},
+        {&TMainActions::N4, "dialog", QStringLiteral("ChSkin")},
+        {&TMainActions::N5, "input", QStringLiteral("Название")},
+        {&TMainActions::N7, "message", QStringLiteral("Выйти?")},
+        {&TMainActions::N36, "input", QStringLiteral("Автор")},
+        {&TMainActions::N18, "dialog", QStringLiteral("Abt")},
     };
     form.setDialogs(new TChSkin(&form), new TAbt(&form));
-    form.GameDir = QStringLiteral("/games/zelvora");
+    form.setGameDir(QStringLiteral("/games/zelvora"));
     form.show();
     for (const Case& c : cases) {
         modal->clearCalls();
+        const std::string name = item(c.item)->objectName().toStdString();
         item(c.item)->trigger();
-        ASSERT_FALSE(modal->calls().empty()) << c.item;
+        ASSERT_FALSE(modal->calls().empty()) << name;
         const TScriptedModal::Call& first = modal->calls().front();
-        EXPECT_EQ(first.kind, QLatin1String(c.kind)) << c.item;
+        EXPECT_EQ(first.kind, QLatin1String(c.kind)) << name;
         const QString asks = first.kind == QLatin1String("dialog")  ? first.extra
                              : first.kind == QLatin1String("shell") ? first.text
                                                                     : first.caption;
-        EXPECT_EQ(asks, c.asks) << c.item;
+        EXPECT_EQ(asks, c.asks) << name;
     }
     EXPECT_TRUE(form.isVisible()) << "exit was not confirmed";
 }
@@ -126,24 +128,24 @@ TEST_F(MainMenu, SaveIsEnabledOnlyWhileEveryButtonAndTheTaskbarHaveAPicture) {
     };
     const std::vector<Case> cases = {
         {"all pictures", [](TMainForm&) {}, true},
-        {"one button emptied", [](TMainForm& f) { f.BmpButton[10]->setImage(QImage()); }, false},
-        {"taskbar without picture", [](TMainForm& f) { f.Image[4]->clearPicture(); }, false},
-        {"panel without picture", [](TMainForm& f) { f.Image[1]->clearPicture(); }, true},
+        {"one button emptied", [](TMainForm& f) { f.buttons()[10]->setImage(QImage()); }, false},
+        {"taskbar without picture", [](TMainForm& f) { f.images()[4]->clearPicture(); }, false},
+        {"panel without picture", [](TMainForm& f) { f.images()[1]->clearPicture(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         giveAllPictures();
         c.change(form);
-        item("N5")->setEnabled(!c.enabled); // the rule must decide afresh
+        form.actions().N5->setEnabled(!c.enabled); // the rule must decide afresh
         form.N1Click();
-        EXPECT_EQ(item("N5")->isEnabled(), c.enabled);
+        EXPECT_EQ(form.actions().N5->isEnabled(), c.enabled);
     }
 }
 
 TEST_F(MainMenu, SaveRuleRunsWhenTheFileMenuOpens) {
-    item("N5")->setEnabled(true);
+    form.actions().N5->setEnabled(true);
     emit form.findChild<QMenu*>(QStringLiteral("N1"))->aboutToShow();
-    EXPECT_FALSE(item("N5")->isEnabled());
+    EXPECT_FALSE(form.actions().N5->isEnabled());
 }
 
 TEST_F(MainMenu, ExitAndCloseButtonAskTheSameQuestion) {
@@ -176,9 +178,8 @@ TEST_F(MainMenu, ExitAndCloseButtonAskTheSameQuestion) {
 }
 
 TEST_F(MainMenu, AuthorBoxesAlwaysFollowOneAnotherAndCancelKeepsTheValue) {
-    form.SkinAuthor = QStringLiteral("Старый автор");
-    form.SkinMail = QStringLiteral("old@example.org");
-    form.SkinComment = QStringLiteral("старый");
+    form.setAuthorInfo({QStringLiteral("Старый автор"), QStringLiteral("old@example.org"),
+                        QStringLiteral("старый")});
     modal->answer(std::optional<QString>()); // Cancel
     modal->answer(std::optional<QString>(QStringLiteral("new@example.org")));
     modal->answer(std::optional<QString>(QString(300, QLatin1Char('x'))));
@@ -193,13 +194,13 @@ TEST_F(MainMenu, AuthorBoxesAlwaysFollowOneAnotherAndCancelKeepsTheValue) {
     EXPECT_EQ(calls[1].text, QStringLiteral("Укажите e-mail автора данного скина"));
     EXPECT_EQ(calls[2].caption, QStringLiteral("Комментарий"));
     EXPECT_EQ(calls[2].text, QStringLiteral("Оставьте комментарии к данному скину"));
-    EXPECT_EQ(form.SkinAuthor, QStringLiteral("Старый автор"));
-    EXPECT_EQ(form.SkinMail, QStringLiteral("new@example.org"));
-    EXPECT_EQ(form.SkinComment, QString(255, QLatin1Char('x')));
+    EXPECT_EQ(form.authorInfo().author, QStringLiteral("Старый автор"));
+    EXPECT_EQ(form.authorInfo().mail, QStringLiteral("new@example.org"));
+    EXPECT_EQ(form.authorInfo().comment, QString(255, QLatin1Char('x')));
 }
 
 TEST_F(MainMenu, StartTheGameHandsTheExecutableToTheSystemInTheGameFolder) {
-    form.GameDir = QStringLiteral("/games/zelvora");
+    form.setGameDir(QStringLiteral("/games/zelvora"));
     form.N2Click();
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_EQ(modal->calls()[0].kind, QStringLiteral("shell"));

@@ -1,8 +1,8 @@
 // The design state of the main window, checked against the live controls.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 
@@ -377,10 +377,10 @@ TEST_F(MockUp, PanelPicturesShowTheHandPointerAndTooltips) {
 }
 
 TEST_F(MockUp, DescriptionStringsStartEmpty) {
-    EXPECT_TRUE(form.SkinAuthor.isEmpty());
-    EXPECT_TRUE(form.SkinMail.isEmpty());
-    EXPECT_TRUE(form.SkinComment.isEmpty());
-    EXPECT_EQ(form.UnfoldLimit, 0);
+    EXPECT_TRUE(form.authorInfo().author.isEmpty());
+    EXPECT_TRUE(form.authorInfo().mail.isEmpty());
+    EXPECT_TRUE(form.authorInfo().comment.isEmpty());
+    EXPECT_EQ(form.unfoldLimit(), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
+#include "platform/core/Errors.h"
 #include "support/ScriptedModal.h"
 
 #include <QGroupBox>
@@ -17,8 +19,6 @@ protected:
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
     QTemporaryDir dir;
-
-    QAction* item(const char* name) { return form.N.value(QLatin1String(name)); }
 
     QString bmp(const char* name, QSize size, QColor color) {
         QImage image(size, QImage::Format_RGB32);
@@ -42,18 +42,18 @@ struct PopupCase {
 };
 
 TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
-    const auto withStrip = [](TMainForm& f, const char* name) {
+    const auto withStrip = [](TMainForm& f, size_t button) {
         QImage strip(64, 16, QImage::Format_RGB32);
         strip.fill(Qt::blue);
-        f.button(QLatin1String(name))->setImage(strip);
+        f.buttons()[button]->setImage(strip);
     };
     const std::vector<PopupCase> cases = {
         {"panel with picture",
          "Image1",
          [](TMainForm& f) {
-             f.Image[1]->setPicture(TPicture::emptyBitmap());
-             f.Image[1]->setCenter(true);
-             f.Image[1]->setTransparent(true);
+             f.images()[1]->setPicture(TPicture::emptyBitmap());
+             f.images()[1]->setCenter(true);
+             f.images()[1]->setTransparent(true);
          },
          {true, true, false},
          {true, true, true},
@@ -63,9 +63,9 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
         {"panel without picture",
          "Image1",
          [](TMainForm& f) {
-             f.Image[1]->setCenter(true);
-             f.Image[1]->setStretch(true);
-             f.Image[1]->setTransparent(true);
+             f.images()[1]->setCenter(true);
+             f.images()[1]->setStretch(true);
+             f.images()[1]->setTransparent(true);
          },
          {true, false, false},
          {true, false, false},
@@ -74,7 +74,7 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
          true},
         {"taskbar with picture",
          "Image4",
-         [](TMainForm& f) { f.Image[4]->setPicture(TPicture::emptyBitmap()); },
+         [](TMainForm& f) { f.images()[4]->setPicture(TPicture::emptyBitmap()); },
          {true, true, false},
          {false, false, false},
          {false, false, false},
@@ -91,8 +91,8 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
         {"button with picture",
          "BmpButton10",
          [&](TMainForm& f) {
-             withStrip(f, "BmpButton10");
-             f.BmpButton[10]->setTransparent(true);
+             withStrip(f, 10);
+             f.buttons()[10]->setTransparent(true);
          },
          {true, true, false},
          {false, false, false},
@@ -101,7 +101,7 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
          false},
         {"button without picture",
          "BmpButton10",
-         [](TMainForm& f) { f.BmpButton[10]->setTransparent(true); },
+         [](TMainForm& f) { f.buttons()[10]->setTransparent(true); },
          {true, false, false},
          {false, false, false},
          {false, false, false},
@@ -114,44 +114,44 @@ TEST_F(PictureMenu, ItemStatesFollowTheKindAndThePicture) {
         c.setup(fresh);
         fresh.Image1ContextPopup(fresh.findChild<QWidget*>(QLatin1String(c.element)));
         fresh.GroupImagePopup();
-        const auto expect = [&](const char* name, ItemState s) {
-            QAction* a = fresh.N.value(QLatin1String(name));
+        const auto expect = [&](QAction* a, ItemState s) {
+            const std::string name = a->objectName().toStdString();
             EXPECT_EQ(a->isVisible(), s.visible) << name;
             if (s.visible) {
                 EXPECT_EQ(a->isEnabled(), s.enabled) << name;
                 EXPECT_EQ(a->isChecked(), s.checked) << name;
             }
         };
-        expect("N8", {true, true, false});
-        expect("N9", c.del);
-        EXPECT_TRUE(fresh.N.value(QStringLiteral("N10"))->isVisible());
-        expect("N11", c.center);
-        expect("N12", c.stretch);
-        EXPECT_EQ(fresh.N.value(QStringLiteral("N13"))->isVisible(), c.secondSeparator);
-        expect("N14", c.transparency);
+        expect(fresh.actions().N8, {true, true, false});
+        expect(fresh.actions().N9, c.del);
+        EXPECT_TRUE(fresh.actions().N10->isVisible());
+        expect(fresh.actions().N11, c.center);
+        expect(fresh.actions().N12, c.stretch);
+        EXPECT_EQ(fresh.actions().N13->isVisible(), c.secondSeparator);
+        expect(fresh.actions().N14, c.transparency);
     }
 }
 
 TEST_F(PictureMenu, TogglesInvertTheSwitchAndTheCheckMark) {
-    form.Image[2]->setPicture(TPicture::emptyBitmap());
-    form.Image1ContextPopup(form.Image[2]);
+    form.images()[2]->setPicture(TPicture::emptyBitmap());
+    form.Image1ContextPopup(form.images()[2]);
     form.GroupImagePopup();
     form.N11Click();
-    EXPECT_TRUE(form.Image[2]->center());
-    EXPECT_TRUE(item("N11")->isChecked());
+    EXPECT_TRUE(form.images()[2]->center());
+    EXPECT_TRUE(form.actions().N11->isChecked());
     form.N12Click();
-    EXPECT_TRUE(form.Image[2]->stretch());
+    EXPECT_TRUE(form.images()[2]->stretch());
     form.N11Click();
-    EXPECT_FALSE(form.Image[2]->center());
-    EXPECT_FALSE(item("N11")->isChecked());
-    EXPECT_TRUE(form.Image[2]->stretch()) << "independent switches";
+    EXPECT_FALSE(form.images()[2]->center());
+    EXPECT_FALSE(form.actions().N11->isChecked());
+    EXPECT_TRUE(form.images()[2]->stretch()) << "independent switches";
     form.N14Click();
-    EXPECT_TRUE(form.Image[2]->transparent());
-    EXPECT_TRUE(item("N14")->isChecked());
+    EXPECT_TRUE(form.images()[2]->transparent());
+    EXPECT_TRUE(form.actions().N14->isChecked());
 
-    form.Image1ContextPopup(form.BmpButton[3]);
+    form.Image1ContextPopup(form.buttons()[3]);
     form.N14Click();
-    EXPECT_TRUE(form.BmpButton[3]->transparent());
+    EXPECT_TRUE(form.buttons()[3]->transparent());
 }
 
 TEST_F(PictureMenu, LoadUsesTheFilterOfTheKindAndCancelChangesNothing) {
@@ -175,51 +175,78 @@ TEST_F(PictureMenu, LoadUsesTheFilterOfTheKindAndCancelChangesNothing) {
         EXPECT_EQ(modal->calls()[0].caption, QStringLiteral("Загрузка изображения..."));
         EXPECT_EQ(modal->calls()[0].extra, c.filter);
     }
-    EXPECT_FALSE(form.Image[5]->picture().hasGraphic());
-    EXPECT_FALSE(form.Image[4]->picture().hasGraphic());
-    EXPECT_TRUE(form.BmpButton[1]->image().isNull());
+    EXPECT_FALSE(form.images()[5]->picture().hasGraphic());
+    EXPECT_FALSE(form.images()[4]->picture().hasGraphic());
+    EXPECT_TRUE(form.buttons()[1]->image().isNull());
 }
 
 TEST_F(PictureMenu, LoadedPicturesSizeTheTaskbarAndTheButtonButNotAPanel) {
-    form.Image1ContextPopup(form.Image[4]);
+    form.Image1ContextPopup(form.images()[4]);
     modal->answer(std::optional<QString>(bmp("bar.bmp", {120, 30}, Qt::green)));
     form.N8Click();
-    EXPECT_EQ(form.Image[4]->size(), QSize(120, 30));
+    EXPECT_EQ(form.images()[4]->size(), QSize(120, 30));
 
-    form.Image1ContextPopup(form.Image[1]);
+    form.Image1ContextPopup(form.images()[1]);
     modal->answer(std::optional<QString>(bmp("big.bmp", {500, 400}, Qt::green)));
     form.N8Click();
-    EXPECT_EQ(form.Image[1]->size(), QSize(333, 296));
-    EXPECT_EQ(form.Image[1]->picture().kind(), TPictureKind::Bitmap);
+    EXPECT_EQ(form.images()[1]->size(), QSize(333, 296));
+    EXPECT_EQ(form.images()[1]->picture().kind(), TPictureKind::Bitmap);
 
-    form.Image1ContextPopup(form.BmpButton[2]);
+    form.Image1ContextPopup(form.buttons()[2]);
     modal->answer(std::optional<QString>(bmp("strip.bmp", {96, 20}, Qt::green)));
     form.N8Click();
-    EXPECT_EQ(form.BmpButton[2]->size(), QSize(24, 20));
+    EXPECT_EQ(form.buttons()[2]->size(), QSize(24, 20));
 }
 
 TEST_F(PictureMenu, AFailedLoadKeepsTheOldPicture) {
-    form.Image1ContextPopup(form.Image[1]);
+    form.Image1ContextPopup(form.images()[1]);
     modal->answer(std::optional<QString>(bmp("good.bmp", {10, 10}, Qt::green)));
     form.N8Click();
     const QString bad = dir.filePath(QStringLiteral("bad.png"));
     QFile(bad).open(QIODevice::WriteOnly);
     modal->answer(std::optional<QString>(bad));
     EXPECT_THROW(form.N8Click(), std::exception);
-    EXPECT_EQ(form.Image[1]->picture().size(), QSize(10, 10));
+    EXPECT_EQ(form.images()[1]->picture().size(), QSize(10, 10));
+}
+
+// A failure chosen from the menu stops in the default error box: it must not run back
+// through Qt's signal machinery into the event loop.
+TEST_F(PictureMenu, AFailureChosenFromTheMenuShowsTheErrorBox) {
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    QFile(bad).open(QIODevice::WriteOnly);
+    form.Image1ContextPopup(form.images()[1]);
+    modal->answer(std::optional<QString>(bad));
+    QString expected;
+    try {
+        form.N8Click();
+    } catch (const std::exception& e) {
+        expected = exceptionMessage(e);
+    }
+    ASSERT_FALSE(expected.isEmpty());
+
+    modal->clearCalls();
+    modal->answer(std::optional<QString>(bad));
+    EXPECT_NO_THROW(form.actions().N8->trigger());
+    ASSERT_EQ(modal->calls().size(), 2u); // the file chooser, then the error box
+    const TScriptedModal::Call& box = modal->calls().back();
+    EXPECT_EQ(box.kind, QStringLiteral("message"));
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(box.caption, TApplication::title());
+    EXPECT_EQ(box.icon, TMsgIcon::Error);
+    EXPECT_EQ(box.buttons, TMsgButtons::Ok);
 }
 
 TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {
     QImage strip(64, 16, QImage::Format_RGB32);
     strip.fill(Qt::blue);
-    form.BmpButton[4]->setImage(strip);
-    form.Image[6]->setPicture(TPicture::emptyBitmap());
-    form.Image1ContextPopup(form.Image[4]);
+    form.buttons()[4]->setImage(strip);
+    form.images()[6]->setPicture(TPicture::emptyBitmap());
+    form.Image1ContextPopup(form.images()[4]);
     modal->answer(std::optional<QString>(bmp("bar.bmp", {120, 30}, Qt::red)));
     form.N8Click();
     for (QWidget* element :
-         {static_cast<QWidget*>(form.BmpButton[4]), static_cast<QWidget*>(form.Image[6]),
-          static_cast<QWidget*>(form.Image[4])}) {
+         {static_cast<QWidget*>(form.buttons()[4]), static_cast<QWidget*>(form.images()[6]),
+          static_cast<QWidget*>(form.images()[4])}) {
         const QSize size = element->size();
         form.Image1ContextPopup(element);
         modal->clearCalls();
@@ -234,10 +261,10 @@ TEST_F(PictureMenu, DeleteAsksAndOnlyYesRemoves) {
         form.N9Click();
         EXPECT_EQ(element->size(), size) << "the size stays";
     }
-    EXPECT_TRUE(form.BmpButton[4]->image().isNull());
-    EXPECT_FALSE(form.Image[6]->picture().hasGraphic());
-    EXPECT_FALSE(form.Image[4]->picture().hasGraphic());
-    EXPECT_EQ(form.Image[4]->size(), QSize(120, 30));
+    EXPECT_TRUE(form.buttons()[4]->image().isNull());
+    EXPECT_FALSE(form.images()[6]->picture().hasGraphic());
+    EXPECT_FALSE(form.images()[4]->picture().hasGraphic());
+    EXPECT_EQ(form.images()[4]->size(), QSize(120, 30));
 }
 
 // A right-click through the shown window opens the picture menu on the element under the
@@ -249,9 +276,9 @@ TEST_F(PictureMenu, ARightClickOpensTheMenuForTheElementUnderThePointer) {
         bool centreShown;
     };
     const std::vector<Case> cases = {
-        {"panel picture", form.Image[1], true},
-        {"taskbar", form.Image[4], false},
-        {"menu button", form.BmpButton[3], false},
+        {"panel picture", form.images()[1], true},
+        {"taskbar", form.images()[4], false},
+        {"menu button", form.buttons()[3], false},
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -259,21 +286,21 @@ TEST_F(PictureMenu, ARightClickOpensTheMenuForTheElementUnderThePointer) {
         // Inside the element and clear of the sample rows that lie over a panel picture.
         const QPoint at = c.element->mapTo(&form, QPoint(1, 1));
         QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
-        EXPECT_TRUE(form.GroupImage->isVisible()) << c.name;
-        EXPECT_EQ(form.ContextElement, c.element) << c.name;
-        EXPECT_EQ(item("N11")->isVisible(), c.centreShown) << c.name;
-        form.GroupImage->hide();
+        EXPECT_TRUE(form.groupImage()->isVisible()) << c.name;
+        EXPECT_EQ(form.contextElement(), c.element) << c.name;
+        EXPECT_EQ(form.actions().N11->isVisible(), c.centreShown) << c.name;
+        form.groupImage()->hide();
     }
 }
 
 TEST_F(PictureMenu, OnlyPictureElementsCarryTheMenu) {
-    EXPECT_EQ(form.Image[1]->contextMenuPolicy(), Qt::CustomContextMenu);
-    EXPECT_EQ(form.Image[4]->contextMenuPolicy(), Qt::CustomContextMenu);
-    EXPECT_EQ(form.BmpButton[1]->contextMenuPolicy(), Qt::CustomContextMenu);
-    EXPECT_NE(form.GroupBox[2]->contextMenuPolicy(), Qt::CustomContextMenu);
-    const auto labels = form.GroupBox[2]->findChildren<QWidget*>();
+    EXPECT_EQ(form.images()[1]->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(form.images()[4]->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(form.buttons()[1]->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_NE(form.groupBoxes()[2]->contextMenuPolicy(), Qt::CustomContextMenu);
+    const auto labels = form.groupBoxes()[2]->findChildren<QWidget*>();
     for (QWidget* w : labels) {
-        if (w != form.Image[1]) {
+        if (w != form.images()[1]) {
             EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
         }
     }

@@ -1,11 +1,11 @@
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/Permissions.h"
@@ -109,21 +109,20 @@ TEST_F(Saver, DefaultQuestionYesWritesOnlyTheSkinKeyOfConfig) {
 }
 
 TEST_F(Saver, RoundTripGivesTheSameMockUp) {
-    form.SkinAuthor = QStringLiteral(" Автор ");
-    form.SkinMail = QStringLiteral("\"a@b.ru\"");
-    form.SkinComment = QStringLiteral("'Комментарий' ");
-    TFontSpec username = widgetFont(form.UsernameLabel);
+    form.setAuthorInfo({QStringLiteral(" Автор "), QStringLiteral("\"a@b.ru\""),
+                        QStringLiteral("'Комментарий' ")});
+    TFontSpec username = widgetFont(form.usernameLabel());
     username.size = 12;
-    setWidgetFont(form.UsernameLabel, username);
-    form.Image[2]->setCenter(true);
+    setWidgetFont(form.usernameLabel(), username);
+    form.images()[2]->setCenter(true);
     save(QStringLiteral("Копия"));
     TMainForm reopened{nullptr, false};
-    reopened.GameDir = form.GameDir;
-    LoadSkin(reopened, form.GameDir + QStringLiteral("\\Skins\\Копия.zvs"));
+    reopened.setGameDir(form.gameDir());
+    LoadSkin(reopened, form.gameDir() + QStringLiteral("\\Skins\\Копия.zvs"));
     const TSkinState a = skinState(form), b = skinState(reopened);
     EXPECT_EQ(a.properties, b.properties) << describeDifference(a, b).toStdString();
     EXPECT_TRUE(a.pictures == b.pictures) << describeDifference(a, b).toStdString();
-    EXPECT_EQ(widgetFont(reopened.UsernameLabel).size, 12);
+    EXPECT_EQ(widgetFont(reopened.usernameLabel()).size, 12);
     // JPEG is written back as it was read; a WMF keeps its bytes under ".emf".
     EXPECT_EQ(bytes(skins(QStringLiteral("Копия/Computer.jpg"))),
               bytes(skins(QStringLiteral("Keramik/Computer.jpg"))));
@@ -144,7 +143,7 @@ QStringList keyOrder(const QByteArray& file) {
 }
 
 TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
-    form.Image[8]->clearPicture(); // Cash without a picture
+    form.images()[8]->clearPicture(); // Cash without a picture
     save(QStringLiteral("Порядок"));
     const QStringList buttons = {QStringLiteral("Start"),   QStringLiteral("Home"),
                                  QStringLiteral("Devices"), QStringLiteral("Install"),
@@ -196,9 +195,9 @@ TEST_F(Saver, FreshFileHasItsKeysInOrderAndRepeatedSavesAreIdentical) {
 // Panels may differ in font after editing; the skin's one panel text style is the
 // Computer panel's.
 TEST_F(Saver, PanelTextStyleComesFromTheComputerPanel) {
-    setWidgetFont(form.GroupBox[1], {QStringLiteral("Tahoma"), 9, 0x0000FF});
-    setWidgetFont(form.GroupBox[2], {QStringLiteral("Arial"), 14, 0x00FF00});
-    setWidgetFont(form.GroupBox[12], {QStringLiteral("Verdana"), 10, 0xFF0000});
+    setWidgetFont(form.groupBoxes()[1], {QStringLiteral("Tahoma"), 9, 0x0000FF});
+    setWidgetFont(form.groupBoxes()[2], {QStringLiteral("Arial"), 14, 0x00FF00});
+    setWidgetFont(form.groupBoxes()[12], {QStringLiteral("Verdana"), 10, 0xFF0000});
     save(QStringLiteral("Шрифты"));
     const TIniFile skin(skins(QStringLiteral("Шрифты.zvs")));
     const QString style = QStringLiteral("Style");
@@ -212,7 +211,7 @@ TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
     old.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Cash"),
                     QStringLiteral("Keramik\\Cash.ico"));
     old.WriteString(QStringLiteral("Extra"), QStringLiteral("Kept"), QStringLiteral("yes"));
-    form.Image[8]->clearPicture();
+    form.images()[8]->clearPicture();
     save(QStringLiteral("Keramik"));
     const TIniFile ini(skins(QStringLiteral("Keramik.zvs")));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Extra"), QStringLiteral("Kept"), {}),
@@ -225,14 +224,14 @@ TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
 }
 
 TEST_F(Saver, InactivePanelIsSavedAsAnEmptyBitmapAndOpensAgain) {
-    form.Image[12]->setPicture(TPicture::emptyBitmap());
+    form.images()[12]->setPicture(TPicture::emptyBitmap());
     save(QStringLiteral("Пустая"));
     EXPECT_EQ(QFileInfo(skins(QStringLiteral("Пустая/Videocard.bmp"))).size(), 0);
     TMainForm reopened{nullptr, false};
-    reopened.GameDir = form.GameDir;
-    ASSERT_NO_THROW(LoadSkin(reopened, form.GameDir + QStringLiteral("\\Skins\\Пустая.zvs")));
-    EXPECT_TRUE(reopened.Image[12]->picture().hasGraphic());
-    EXPECT_TRUE(reopened.Image[12]->picture().isEmpty());
+    reopened.setGameDir(form.gameDir());
+    ASSERT_NO_THROW(LoadSkin(reopened, form.gameDir() + QStringLiteral("\\Skins\\Пустая.zvs")));
+    EXPECT_TRUE(reopened.images()[12]->picture().hasGraphic());
+    EXPECT_TRUE(reopened.images()[12]->picture().isEmpty());
 }
 
 struct FailureCase {
@@ -385,7 +384,9 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         image.invertPixels();
         button->setImage(image);
     }
-    form.SkinAuthor = QStringLiteral("Другой автор");
+    TSkinAbout info = form.authorInfo();
+    info.author = QStringLiteral("Другой автор");
+    form.setAuthorInfo(info);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.prepare(skins());

@@ -3,12 +3,12 @@
 #include "cli/core/CheckCommand.h"
 #include "cli/core/SkinCheck.h"
 #include "demo/DemoGame.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"
@@ -352,7 +352,7 @@ TEST(SkinCheckTest, ErrorsExactlyWhereTheEditorRefuses) {
         c.change(skin);
         const TSkinReport report = check(skin.skin(), skin.game.path());
         TMainForm editor(nullptr, false);
-        editor.GameDir = skin.game.path();
+        editor.setGameDir(skin.game.path());
         QString refusal;
         try {
             LoadSkin(editor, skin.game.path() + u"\\Skins\\Keramik.zvs"_s);

@@ -1,9 +1,9 @@
 #include "catalogue/Skn.h"
+#include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/core/Errors.h"
 #include "shell/About.h"
-#include "shell/Main.h"
 #include "shell/Startup.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
@@ -162,8 +162,8 @@ TEST_P(StartUp, FindsTheGameAndAsksOnlyWhatItMust) {
         }
         opened = true;
         asked = modal->calls();
-        gameDir = form->GameDir;
-        mail = form->SkinMail;
+        gameDir = form->gameDir();
+        mail = form->authorInfo().mail;
         modal->answer(TMsgResult::Yes); // "Выйти?"
         if (!form->close())
             QCoreApplication::exit(99);
@@ -384,9 +384,10 @@ TEST(Startup, FormCreateCapturesTheGameFolderAndConfig) {
     TDemoGameFolder folder;
     TScriptedModalGuard modal;
     TWindows windows = CreateWindows();
-    EXPECT_EQ(QDir(windows.mainForm->GameDir).canonicalPath(), QDir(folder.path()).canonicalPath());
-    ASSERT_TRUE(windows.mainForm->ConfigIni);
-    EXPECT_TRUE(windows.mainForm->ConfigIni->fileName().endsWith(QStringLiteral("\\Config.ini")));
+    EXPECT_EQ(QDir(windows.mainForm->gameDir()).canonicalPath(),
+              QDir(folder.path()).canonicalPath());
+    ASSERT_TRUE(windows.mainForm->configIni());
+    EXPECT_TRUE(windows.mainForm->configIni()->fileName().endsWith(QStringLiteral("\\Config.ini")));
     EXPECT_TRUE(modal->calls().empty()) << "the demo skin loads without an error";
     EXPECT_EQ(windows.chooser->parent(), windows.mainForm.get());
     EXPECT_EQ(windows.about->parent(), windows.mainForm.get());
@@ -397,9 +398,9 @@ TEST(Startup, FormCreateInstallsTheHandPointerForThePanelPictures) {
     TDemoGameFolder folder;
     TScriptedModalGuard modal;
     TMainForm form;
-    EXPECT_EQ(form.Image[1]->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(form.Image[1]->cursor().hotSpot(), QPoint(0, 0));
-    EXPECT_EQ(form.Image[4]->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(form.images()[1]->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(form.images()[1]->cursor().hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(form.images()[4]->cursor().shape(), Qt::SizeAllCursor);
 }
 
 // The whole window, title bar and borders included, is centred; the frame is fixed.

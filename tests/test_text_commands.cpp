@@ -1,10 +1,10 @@
 // The text menu: where a right-click opens it, and the font and colour commands.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Fonts.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 
@@ -61,17 +61,17 @@ protected:
     void chooseFontFor(QWidget* target, const QFont& f) {
         form.UsernameLabelContextPopup(target);
         modal->answer(std::optional<TFontChoice>(choice(f)));
-        form.N.value(QStringLiteral("N15"))->trigger();
+        form.actions().N15->trigger();
     }
     void chooseColorFor(QWidget* target, TColor c) {
         form.UsernameLabelContextPopup(target);
         modal->answer(std::optional<TColor>(c));
-        form.N.value(QStringLiteral("N16"))->trigger();
+        form.actions().N16->trigger();
     }
 };
 
 TEST_F(TextCommands, MenuHasFontAndColourAlwaysEnabled) {
-    const QList<QAction*> items = form.TextPopup->actions();
+    const QList<QAction*> items = form.textPopup()->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("N15"));
     EXPECT_EQ(items[0]->text(), QStringLiteral("Шри&фт..."));
@@ -94,21 +94,21 @@ TEST_F(TextCommands, RightClickChoosesTheMenuAndItsTarget) {
     const auto centre = [](QWidget* w) { return w->rect().center(); };
     const auto client = form.clientArea();
     const std::vector<Case> cases = {
-        {"user name", [&] { return form.UsernameLabel; }, centre, form.UsernameLabel},
-        {"date", [&] { return form.DateLabel; }, centre, form.DateLabel},
-        {"version", [&] { return form.Label45; }, centre, form.Label45},
+        {"user name", [&] { return form.usernameLabel(); }, centre, form.usernameLabel()},
+        {"date", [&] { return form.dateLabel(); }, centre, form.dateLabel()},
+        {"version", [&] { return form.label45(); }, centre, form.label45()},
         {"background", [&] { return client; }, [](QWidget*) { return QPoint(348, 100); }, &form},
-        {"panel title", [&] { return form.GroupBox[2]; }, [](QWidget*) { return QPoint(40, 5); },
-         &form},
-        {"panel frame", [&] { return form.GroupBox[5]; },
+        {"panel title", [&] { return form.groupBoxes()[2]; },
+         [](QWidget*) { return QPoint(40, 5); }, &form},
+        {"panel frame", [&] { return form.groupBoxes()[5]; },
          [](QWidget* w) { return QPoint(w->width() - 1, w->height() / 2); }, &form},
-        {"sample row", [&] { return sampleRow(form.GroupBox[2]); }, centre, &form},
-        {"progress bar", [&] { return form.GroupBox[1]->findChild<QProgressBar*>(); }, centre,
+        {"sample row", [&] { return sampleRow(form.groupBoxes()[2]); }, centre, &form},
+        {"progress bar", [&] { return form.groupBoxes()[1]->findChild<QProgressBar*>(); }, centre,
          &form},
-        {"panel picture", [&] { return form.Image[1]; },
+        {"panel picture", [&] { return form.images()[1]; },
          [](QWidget* w) { return QPoint(w->width() - 3, w->height() - 3); }, nullptr},
-        {"button", [&] { return form.BmpButton[1]; }, centre, nullptr},
-        {"taskbar", [&] { return form.Image[4]; }, centre, nullptr},
+        {"button", [&] { return form.buttons()[1]; }, centre, nullptr},
+        {"taskbar", [&] { return form.images()[4]; }, centre, nullptr},
     };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -117,26 +117,26 @@ TEST_F(TextCommands, RightClickChoosesTheMenuAndItsTarget) {
         QWidget* widget = c.widget();
         ASSERT_TRUE(widget);
         // Each menu leaves the other menu's target as it was.
-        form.ContextElement = form.Image[7];
-        form.ContextTextElement = form.Label45;
-        if (c.textTarget == form.Label45)
-            form.ContextTextElement = nullptr;
+        form.Image1ContextPopup(form.images()[7]);
+        form.UsernameLabelContextPopup(form.label45());
+        if (c.textTarget == form.label45())
+            form.UsernameLabelContextPopup(nullptr);
         const QPoint at = widget->mapTo(&form, c.at(widget));
         ASSERT_EQ(form.childAt(at), widget);
         QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
         if (c.textTarget) {
-            EXPECT_TRUE(form.TextPopup->isVisible());
-            EXPECT_FALSE(form.GroupImage->isVisible());
-            EXPECT_EQ(form.ContextTextElement, c.textTarget);
-            EXPECT_EQ(form.ContextElement, form.Image[7]);
+            EXPECT_TRUE(form.textPopup()->isVisible());
+            EXPECT_FALSE(form.groupImage()->isVisible());
+            EXPECT_EQ(form.contextTextElement(), c.textTarget);
+            EXPECT_EQ(form.contextElement(), form.images()[7]);
         } else {
-            EXPECT_TRUE(form.GroupImage->isVisible());
-            EXPECT_FALSE(form.TextPopup->isVisible());
-            EXPECT_EQ(form.ContextElement, widget);
-            EXPECT_EQ(form.ContextTextElement, form.Label45);
+            EXPECT_TRUE(form.groupImage()->isVisible());
+            EXPECT_FALSE(form.textPopup()->isVisible());
+            EXPECT_EQ(form.contextElement(), widget);
+            EXPECT_EQ(form.contextTextElement(), form.label45());
         }
-        form.TextPopup->hide();
-        form.GroupImage->hide();
+        form.textPopup()->hide();
+        form.groupImage()->hide();
         QCoreApplication::processEvents();
     }
 }
@@ -148,8 +148,8 @@ TEST_F(TextCommands, MenuItemsChangeTheTextThatWasRightClicked) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const auto chooseFromMenu = [&](int item) {
         QTest::mouseClick(form.windowHandle(), Qt::RightButton, {},
-                          form.DateLabel->mapTo(&form, form.DateLabel->rect().center()));
-        QMenu* menu = form.TextPopup;
+                          form.dateLabel()->mapTo(&form, form.dateLabel()->rect().center()));
+        QMenu* menu = form.textPopup();
         ASSERT_TRUE(menu->isVisible());
         QAction* action = menu->actions().at(item);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -160,11 +160,11 @@ TEST_F(TextCommands, MenuItemsChangeTheTextThatWasRightClicked) {
     chooseFromMenu(0);
     modal->answer(std::optional<TColor>(Red));
     chooseFromMenu(1);
-    const TFontSpec date = widgetFont(form.DateLabel);
+    const TFontSpec date = widgetFont(form.dateLabel());
     EXPECT_EQ(date.name, serif);
     EXPECT_EQ(date.size, 12);
     EXPECT_EQ(date.color, Red);
-    EXPECT_EQ(widgetFont(form.UsernameLabel).name, DesignFontFace);
+    EXPECT_EQ(widgetFont(form.usernameLabel()).name, DesignFontFace);
     EXPECT_EQ(callsOf("font").size(), 1u);
     EXPECT_EQ(callsOf("color").size(), 1u);
 }
@@ -179,24 +179,25 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
     };
     const QString serif = QStringLiteral("Liberation Serif");
     const std::vector<Case> cases = {
-        {"bold for the date", [](TMainForm& f) { return f.DateLabel; },
+        {"bold for the date", [](TMainForm& f) { return f.dateLabel(); },
          font(serif, 12, QFont::Bold), true,
          [&](TMainForm& f) {
-             const TFontSpec spec = widgetFont(f.DateLabel);
+             const TFontSpec spec = widgetFont(f.dateLabel());
              EXPECT_EQ(spec.name, serif);
              EXPECT_EQ(spec.size, 12);
-             EXPECT_EQ(f.DateLabel->font().pixelSize(), 16);
+             EXPECT_EQ(f.dateLabel()->font().pixelSize(), 16);
              EXPECT_EQ(spec.color, clWindowText);
-             EXPECT_EQ(f.DateLabel->font().weight(), QFont::Normal);
-             EXPECT_FALSE(f.DateLabel->font().italic());
-             EXPECT_EQ(f.DateLabel->size(), f.DateLabel->sizeHint());
-             EXPECT_EQ(widgetFont(f.UsernameLabel).name, QStringLiteral("MS Sans Serif"));
+             EXPECT_EQ(f.dateLabel()->font().weight(), QFont::Normal);
+             EXPECT_FALSE(f.dateLabel()->font().italic());
+             EXPECT_EQ(f.dateLabel()->size(), f.dateLabel()->sizeHint());
+             EXPECT_EQ(widgetFont(f.usernameLabel()).name, QStringLiteral("MS Sans Serif"));
          }},
-        {"regular for the version", [](TMainForm& f) { return f.Label45; }, font(serif, 10), false,
+        {"regular for the version", [](TMainForm& f) { return f.label45(); }, font(serif, 10),
+         false,
          [&](TMainForm& f) {
-             EXPECT_EQ(widgetFont(f.Label45).name, serif);
-             EXPECT_EQ(widgetFont(f.Label45).size, 10);
-             EXPECT_EQ(widgetFont(f.Label45).color, clWindowText);
+             EXPECT_EQ(widgetFont(f.label45()).name, serif);
+             EXPECT_EQ(widgetFont(f.label45()).size, 10);
+             EXPECT_EQ(widgetFont(f.label45()).color, clWindowText);
          }},
         {"italic for the panels from a sample row",
          [](TMainForm& f) {
@@ -205,9 +206,9 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
          },
          font(serif, 9, QFont::Normal, true), true,
          [&](TMainForm& f) {
-             for (size_t i = 1; i < f.GroupBox.size(); ++i) {
+             for (size_t i = 1; i < f.groupBoxes().size(); ++i) {
                  SCOPED_TRACE(i);
-                 QGroupBox* box = f.GroupBox[i];
+                 QGroupBox* box = f.groupBoxes()[i];
                  const TFontSpec spec = widgetFont(box);
                  EXPECT_EQ(spec.name, serif);
                  EXPECT_EQ(spec.size, 9);
@@ -220,29 +221,29 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
                  }
              }
              // The captions, the window's own font and the buttons keep theirs.
-             EXPECT_EQ(widgetFont(f.UsernameLabel).name, QStringLiteral("MS Sans Serif"));
-             EXPECT_FALSE(f.UsernameLabel->font().italic());
-             EXPECT_EQ(widgetFont(f.DateLabel).color, clBlack);
+             EXPECT_EQ(widgetFont(f.usernameLabel()).name, QStringLiteral("MS Sans Serif"));
+             EXPECT_FALSE(f.usernameLabel()->font().italic());
+             EXPECT_EQ(widgetFont(f.dateLabel()).color, clBlack);
              EXPECT_EQ(widgetFont(f.clientArea()).name, QStringLiteral("MS Sans Serif"));
-             EXPECT_FALSE(f.BmpButton[1]->font().italic());
+             EXPECT_FALSE(f.buttons()[1]->font().italic());
          }},
         {"extra light is no style",
-         [](TMainForm& f) { return f.Label45; },
+         [](TMainForm& f) { return f.label45(); },
          font(serif, 10, QFont::ExtraLight),
          false,
          {}},
         {"medium is no style",
-         [](TMainForm& f) { return f.Label45; },
+         [](TMainForm& f) { return f.label45(); },
          font(serif, 10, QFont::Medium),
          false,
          {}},
         {"demibold is bold",
-         [](TMainForm& f) { return f.Label45; },
+         [](TMainForm& f) { return f.label45(); },
          font(serif, 10, QFont::DemiBold),
          true,
          {}},
         {"oblique is italic",
-         [](TMainForm& f) { return f.Label45; },
+         [](TMainForm& f) { return f.label45(); },
          [&] {
              QFont oblique = font(serif, 10);
              oblique.setStyle(QFont::StyleOblique);
@@ -257,7 +258,7 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
         TMainForm f{nullptr, false};
         f.UsernameLabelContextPopup(c.target(f));
         fresh->answer(std::optional<TFontChoice>(choice(c.chosen)));
-        f.N.value(QStringLiteral("N15"))->trigger();
+        f.actions().N15->trigger();
         const auto& calls = fresh->calls();
         ASSERT_EQ(calls.size(), c.warning ? 2u : 1u);
         EXPECT_EQ(calls[0].kind, QStringLiteral("font"));
@@ -274,23 +275,23 @@ TEST_F(TextCommands, FontIsAppliedToTheTarget) {
 }
 
 TEST_F(TextCommands, FontGivesTheWindowTextColourAndALaterColourStays) {
-    chooseColorFor(form.UsernameLabel, Red);
-    EXPECT_EQ(widgetFont(form.UsernameLabel).color, Red);
-    chooseFontFor(form.UsernameLabel, font(QStringLiteral("Liberation Sans"), 10));
-    EXPECT_EQ(widgetFont(form.UsernameLabel).color, clWindowText);
-    chooseColorFor(form.UsernameLabel, Red);
-    EXPECT_EQ(widgetFont(form.UsernameLabel).color, Red);
-    EXPECT_EQ(widgetFont(form.UsernameLabel).name, QStringLiteral("Liberation Sans"));
+    chooseColorFor(form.usernameLabel(), Red);
+    EXPECT_EQ(widgetFont(form.usernameLabel()).color, Red);
+    chooseFontFor(form.usernameLabel(), font(QStringLiteral("Liberation Sans"), 10));
+    EXPECT_EQ(widgetFont(form.usernameLabel()).color, clWindowText);
+    chooseColorFor(form.usernameLabel(), Red);
+    EXPECT_EQ(widgetFont(form.usernameLabel()).color, Red);
+    EXPECT_EQ(widgetFont(form.usernameLabel()).name, QStringLiteral("Liberation Sans"));
 }
 
 TEST_F(TextCommands, ChoosersStartFromTheLastConfirmedChoiceNotTheTarget) {
     const QFont bold = font(QStringLiteral("Liberation Serif"), 14, QFont::Bold);
-    form.UsernameLabelContextPopup(form.UsernameLabel);
-    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
-    chooseFontFor(form.UsernameLabel, bold);
-    form.UsernameLabelContextPopup(form.DateLabel);
-    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
-    form.N.value(QStringLiteral("N15"))->trigger(); // cancelled
+    form.UsernameLabelContextPopup(form.usernameLabel());
+    form.actions().N15->trigger(); // cancelled
+    chooseFontFor(form.usernameLabel(), bold);
+    form.UsernameLabelContextPopup(form.dateLabel());
+    form.actions().N15->trigger(); // cancelled
+    form.actions().N15->trigger(); // cancelled
     const auto fonts = callsOf("font");
     ASSERT_EQ(fonts.size(), 4u);
     QFont first;
@@ -307,11 +308,11 @@ TEST_F(TextCommands, ChoosersStartFromTheLastConfirmedChoiceNotTheTarget) {
         EXPECT_EQ(shown.weight(), QFont::Bold) << "not the regular caption's font";
     }
 
-    form.UsernameLabelContextPopup(form.Label45);
-    form.N.value(QStringLiteral("N16"))->trigger(); // cancelled
-    chooseColorFor(form.DateLabel, Red);
+    form.UsernameLabelContextPopup(form.label45());
+    form.actions().N16->trigger(); // cancelled
+    chooseColorFor(form.dateLabel(), Red);
     chooseColorFor(&form, 0x00FF00);
-    form.N.value(QStringLiteral("N16"))->trigger(); // cancelled
+    form.actions().N16->trigger(); // cancelled
     const auto colours = callsOf("color");
     ASSERT_EQ(colours.size(), 4u);
     EXPECT_EQ(colours[0].text, QStringLiteral("0"));
@@ -321,35 +322,36 @@ TEST_F(TextCommands, ChoosersStartFromTheLastConfirmedChoiceNotTheTarget) {
 }
 
 TEST_F(TextCommands, ColourGoesToTheCaptionOrTheWindow) {
-    chooseColorFor(form.DateLabel, Red);
-    EXPECT_EQ(widgetFont(form.DateLabel).color, Red);
+    chooseColorFor(form.dateLabel(), Red);
+    EXPECT_EQ(widgetFont(form.dateLabel()).color, Red);
     EXPECT_EQ(form.color(), clBtnFace);
 
     chooseColorFor(&form, 0x336699);
     EXPECT_EQ(form.color(), 0x336699);
-    EXPECT_EQ(widgetFont(form.DateLabel).color, Red);
-    EXPECT_EQ(widgetFont(form.UsernameLabel).color, clWindowText);
-    EXPECT_EQ(widgetFont(form.Label45).color, clBlack);
-    EXPECT_EQ(widgetFont(form.GroupBox[2]).color, clWindowText);
+    EXPECT_EQ(widgetFont(form.dateLabel()).color, Red);
+    EXPECT_EQ(widgetFont(form.usernameLabel()).color, clWindowText);
+    EXPECT_EQ(widgetFont(form.label45()).color, clBlack);
+    EXPECT_EQ(widgetFont(form.groupBoxes()[2]).color, clWindowText);
     const QColor shown = colorToQColor(0x336699);
-    EXPECT_EQ(form.GroupBox[2]->palette().color(QPalette::Window), shown);
-    EXPECT_EQ(form.BmpButton[1]->palette().color(QPalette::Button), shown);
+    EXPECT_EQ(form.groupBoxes()[2]->palette().color(QPalette::Window), shown);
+    EXPECT_EQ(form.buttons()[1]->palette().color(QPalette::Button), shown);
 }
 
 TEST_F(TextCommands, CancelChangesNothing) {
-    for (QWidget* target : {static_cast<QWidget*>(form.DateLabel), static_cast<QWidget*>(&form)}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(form.dateLabel()), static_cast<QWidget*>(&form)}) {
         form.UsernameLabelContextPopup(target);
-        form.N.value(QStringLiteral("N15"))->trigger();
-        form.N.value(QStringLiteral("N16"))->trigger();
+        form.actions().N15->trigger();
+        form.actions().N16->trigger();
     }
     ASSERT_EQ(modal->calls().size(), 4u);
     for (const auto& c : modal->calls())
         EXPECT_NE(c.kind, QStringLiteral("message"));
     EXPECT_EQ(form.color(), clBtnFace);
-    EXPECT_EQ(widgetFont(form.DateLabel).name, QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(widgetFont(form.DateLabel).color, clBlack);
-    EXPECT_EQ(widgetFont(form.GroupBox[6]).color, clBlack);
-    EXPECT_EQ(form.GroupBox[2]->font().pixelSize(), 11);
+    EXPECT_EQ(widgetFont(form.dateLabel()).name, QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(widgetFont(form.dateLabel()).color, clBlack);
+    EXPECT_EQ(widgetFont(form.groupBoxes()[6]).color, clBlack);
+    EXPECT_EQ(form.groupBoxes()[2]->font().pixelSize(), 11);
 }
 
 // Skins carry no style: a load sets face, size and colour and keeps what is on screen.
@@ -357,18 +359,18 @@ TEST(TextStyle, ASkinLoadKeepsThePanelsItalic) {
     TDemoGameFolder folder;
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
-    form.GameDir = QDir::toNativeSeparators(folder.path());
+    form.setGameDir(QDir::toNativeSeparators(folder.path()));
     form.UsernameLabelContextPopup(&form);
     modal->answer(std::optional<TFontChoice>(
         choice(font(QStringLiteral("Liberation Serif"), 12, QFont::Normal, true))));
-    form.N.value(QStringLiteral("N15"))->trigger();
-    LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\Sumerki.zvs"));
-    for (size_t i = 1; i < form.GroupBox.size(); ++i) {
+    form.actions().N15->trigger();
+    LoadSkin(form, form.gameDir() + QStringLiteral("\\Skins\\Sumerki.zvs"));
+    for (size_t i = 1; i < form.groupBoxes().size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(widgetFont(form.GroupBox[i]).name, QStringLiteral("Arial"));
-        EXPECT_TRUE(form.GroupBox[i]->font().italic());
-        EXPECT_TRUE(sampleRow(form.GroupBox[i]) == nullptr ||
-                    sampleRow(form.GroupBox[i])->font().italic());
+        EXPECT_EQ(widgetFont(form.groupBoxes()[i]).name, QStringLiteral("Arial"));
+        EXPECT_TRUE(form.groupBoxes()[i]->font().italic());
+        EXPECT_TRUE(sampleRow(form.groupBoxes()[i]) == nullptr ||
+                    sampleRow(form.groupBoxes()[i])->font().italic());
     }
 }
 
@@ -378,13 +380,13 @@ TEST(TextStyle, SkinFontsShowAtTheirStoredPixelHeight) {
     TDemoGameFolder folder;
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
-    form.GameDir = QDir::toNativeSeparators(folder.path());
+    form.setGameDir(QDir::toNativeSeparators(folder.path()));
     const QStringList installed = QFontDatabase::families();
     for (const char* skin : {"Keramik.zvs", "Sumerki.zvs"}) {
-        LoadSkin(form, form.GameDir + QStringLiteral("\\Skins\\") + QLatin1String(skin));
-        QList<QWidget*> texts = {form.UsernameLabel, form.DateLabel, form.Label45};
-        for (size_t i = 1; i < form.GroupBox.size(); ++i)
-            texts << form.GroupBox[i];
+        LoadSkin(form, form.gameDir() + QStringLiteral("\\Skins\\") + QLatin1String(skin));
+        QList<QWidget*> texts = {form.usernameLabel(), form.dateLabel(), form.label45()};
+        for (size_t i = 1; i < form.groupBoxes().size(); ++i)
+            texts << form.groupBoxes()[i];
         for (QWidget* text : std::as_const(texts)) {
             SCOPED_TRACE(skin + (" " + text->objectName().toStdString()));
             const TFontSpec stored = widgetFont(text);

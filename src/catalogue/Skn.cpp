@@ -1,5 +1,8 @@
 #include "catalogue/Skn.h"
 
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
+#include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
@@ -9,8 +12,6 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 #include "skin/core/SkinFolder.h"
 
 #include <QAction>
@@ -108,13 +109,13 @@ TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) 
     SearchExecute->setObjectName(QStringLiteral("SearchExecute"));
     addAction(SearchExecute);
 
-    connect(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
-    connect(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
-    connect(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
+    connectReported(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
+    connectReported(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
+    connectReported(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
+    connectReported(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
+    connectReported(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
+    connectReported(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
+    connectReported(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
     setKeyPreview(this, [this](QObject* receiver, QKeyEvent* event) {
         if (FormKeyDown(event))
             return true;
@@ -158,7 +159,7 @@ void TChSkin::FormActivate() {
 }
 
 void TChSkin::SearchExecuteExecute() {
-    const QString folder = resolvePath(m_mainForm->GameDir + QStringLiteral("\\Skins"));
+    const QString folder = resolvePath(m_mainForm->gameDir() + QStringLiteral("\\Skins"));
     // A folder that cannot be read lists no skins, as the game's own search finds none there.
     QString unreadable;
     const std::vector<TSkinFile> entries =
@@ -180,7 +181,8 @@ QString TChSkin::selectedSkinFile() const {
     const QListWidgetItem* item = ListBox1->currentItem();
     if (!item)
         return {};
-    return m_mainForm->GameDir + QStringLiteral("\\Skins\\") + item->data(FileNameRole).toString();
+    return m_mainForm->gameDir() + QStringLiteral("\\Skins\\") +
+           item->data(FileNameRole).toString();
 }
 
 // The details of an entry never fail: an unreadable file (a pipe, a device, a huge file)
@@ -189,7 +191,7 @@ QString TChSkin::selectedSkinFile() const {
 // the entry tells why it cannot be opened.
 void TChSkin::ListBox1Click() {
     const QString file = selectedSkinFile();
-    const TGameFolders inside(m_mainForm->GameDir);
+    const TGameFolders inside(m_mainForm->gameDir());
     TIniText skin({});
     if (!file.isEmpty()) {
         try {

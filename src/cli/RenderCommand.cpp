@@ -1,10 +1,10 @@
 #include "cli/RenderCommand.h"
 
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
-#include "shell/Main.h"
-#include "skin/Functions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +18,7 @@ TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
     const TIniText text(readSkinFile(skin));
 
     TMainForm form(nullptr, false);
-    form.GameDir = QDir::toNativeSeparators(skin.gameDir);
+    form.setGameDir(QDir::toNativeSeparators(skin.gameDir));
     LoadSkin(form, text);
     // Shown and active as the editor is after start-up (its first button has the focus);
     // the tool runs on the offscreen platform, so no window appears.
@@ -34,9 +34,9 @@ TRenderedSkin renderSkin(const TSkinTarget& skin, double scale) {
         rendered.image =
             rendered.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    rendered.author = form.SkinAuthor;
-    rendered.mail = form.SkinMail;
-    rendered.comment = form.SkinComment;
+    rendered.author = form.authorInfo().author;
+    rendered.mail = form.authorInfo().mail;
+    rendered.comment = form.authorInfo().comment;
     return rendered;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <exception>
+#include <functional>
+#include <type_traits>
 
 // The application object: owns the title and the default error box. Exceptions escaping
 // an event handler stop here, so none ever crosses Qt's event loop.
@@ -26,4 +28,26 @@ template <class F> void runReported(F&& handler) {
     } catch (...) {
         TApplication::showCurrentException();
     }
+}
+
+// Connects `signal` to `handler` (a member of `receiver`, or any callable) so that whatever
+// the handler throws is shown in the default error box: an exception must never unwind
+// through Qt's signal machinery. The handler takes the signal's arguments or none.
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection connectReported(const Sender* sender, Signal signal, Receiver* receiver,
+                                        Handler handler) {
+    return QObject::connect(sender, signal, receiver, [receiver, handler](const auto&... args) {
+        runReported([&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>) {
+                if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(args)...>)
+                    std::invoke(handler, receiver, args...);
+                else
+                    std::invoke(handler, receiver);
+            } else if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
+                std::invoke(handler, args...);
+            } else {
+                std::invoke(handler);
+            }
+        });
+    });
 }

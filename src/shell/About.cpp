@@ -1,5 +1,6 @@
 #include "shell/About.h"
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -61,7 +62,7 @@ TAbt::TAbt(QWidget* parent) : QDialog(parent) {
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->move(152, 80);
 
-    connect(Label7, &TLinkLabel::clicked, this, &TAbt::Label7Click);
+    connectReported(Label7, &TLinkLabel::clicked, this, &TAbt::Label7Click);
     setKeyPreview(this, [this](QObject*, QKeyEvent* event) { return FormKeyDown(event); });
 }
 

@@ -1,12 +1,12 @@
 #include "shell/Startup.h"
 
 #include "catalogue/Skn.h"
+#include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
 #include "shell/About.h"
-#include "shell/Main.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "support/SkinState.h"
 
-#include "skin/CurrentSkin.h"
+#include "mainform/MainForm.h"
 #include "skin/core/Elements.h"
 
 using namespace elements;
@@ -25,7 +25,7 @@ QString switches(const TSkinPicture& p) {
 
 // The skin the saver would write, so that a comparison sees what a save keeps.
 TSkinState skinState(const TMainForm& form) {
-    const TSkin skin = currentSkin(form);
+    const TSkin skin = form.skin();
     TSkinState s;
     auto& p = s.properties;
     for (size_t i = 0; i < Buttons.size(); ++i) {

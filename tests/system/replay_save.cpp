@@ -3,10 +3,10 @@
 // skin under a name and make it the game's default.
 // Usage: tessarin-replay-save FOLDER PICTURE NAME   (PICTURE relative to FOLDER)
 #include "demo/DemoGame.h"
+#include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/core/Errors.h"
-#include "shell/Main.h"
 #include "support/ScriptedModal.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         QDir::setCurrent(folder);
         TScriptedModalGuard modal;
         TMainForm form;
-        form.Image1ContextPopup(form.Image[1]);
+        form.Image1ContextPopup(form.images()[1]);
         modal->answer(std::optional<QString>(QDir(folder).absoluteFilePath(args.at(2))));
         form.N8Click();
         modal->answer(std::optional<QString>(args.at(3)));

@@ -56,8 +56,6 @@ const std::array<Caption, 3> Captions = {{
 }};
 
 const std::array<size_t, 3> CaptionLoadOrder = {2, 0, 1};
-const std::array<Caption, 3> CaptionFontOrder = {
-    Captions[CaptionLoadOrder[0]], Captions[CaptionLoadOrder[1]], Captions[CaptionLoadOrder[2]]};
 
 const Panel& panel(const QString& key) {
     for (const Panel& p : Panels)

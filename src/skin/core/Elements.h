@@ -47,7 +47,6 @@ extern const std::array<Caption, 3> Captions;
 extern const std::array<size_t, 3> CaptionLoadOrder;
 // The order the saver writes the caption texts is that of Captions.
 inline const std::array<Caption, 3>& CaptionSaveOrder = Captions;
-extern const std::array<Caption, 3> CaptionFontOrder;
 
 const Panel& panel(const QString& key);
 // Index of a panel in Panels.

@@ -1,6 +1,8 @@
 #include "skin/core/SkinFolder.h"
 
+#include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
+#include "platform/core/Paths.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,4 +48,13 @@ std::optional<std::vector<TSkinFile>> listSkinFiles(const QString& folder, QStri
     for (auto& [key, file] : sorted)
         files.push_back(std::move(file));
     return files;
+}
+
+QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
+                      const QString& key) {
+    const QString relative = QStringLiteral("Skins\\") + value;
+    if (pathClimbsOut(relative))
+        throw TError(QStringLiteral("Path \"%1\" of [%2] %3 leads out of the game folder")
+                         .arg(relative, section, key));
+    return resolvePath(gameDir + u'\\' + relative);
 }

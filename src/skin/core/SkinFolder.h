@@ -17,3 +17,9 @@ struct TSkinFile {
 // system's reason, when the folder cannot be read. The skin chooser and tessarin-skin both
 // list skins through this.
 std::optional<std::vector<TSkinFile>> listSkinFiles(const QString& folder, QString* reason);
+
+// gameDir + "\Skins\" + `value`, the value of [section] key, as a real path. A value that
+// leads out of the game folder is refused: TError "Path "Skins\%1" of [%2] %3 leads out of
+// the game folder".
+QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
+                      const QString& key);

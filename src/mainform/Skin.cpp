@@ -1,9 +1,8 @@
-#include "skin/CurrentSkin.h"
-
+// The mock-up's skin as a value, read off its controls.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>
@@ -17,23 +16,23 @@ TSkinPicture pictureOf(const TImage* image) {
 }
 } // namespace
 
-TSkin currentSkin(const TMainForm& form) {
+TSkin TMainForm::skin() const {
     TSkin skin;
     for (size_t i = 0; i < Buttons.size(); ++i) {
-        const TBmpButton* button = form.button(qs(Buttons[i].control));
-        skin.buttons[i] = {button->image(), button->transparent(), button->pos()};
+        const TBmpButton* b = button(Buttons[i]);
+        skin.buttons[i] = {b->image(), b->transparent(), b->pos()};
     }
-    skin.taskbar = pictureOf(form.Image[4]);
-    skin.taskbarPlace = form.Image[4]->pos();
+    skin.taskbar = pictureOf(taskbar());
+    skin.taskbarPlace = taskbar()->pos();
     for (size_t i = 0; i < Panels.size(); ++i)
-        skin.panels[i] = pictureOf(form.image(qs(Panels[i].image)));
+        skin.panels[i] = pictureOf(picture(Panels[i]));
     for (size_t i = 0; i < Captions.size(); ++i) {
-        const QLabel* label = form.caption(qs(Captions[i].control));
+        const QLabel* label = caption(Captions[i]);
         skin.captions[i] = {label->pos(), widgetFont(label)};
     }
     // The panels share one text style; the Computer panel's stands for all.
-    skin.panelFont = widgetFont(form.groupBox(qs(panel(QStringLiteral("Computer")).groupBox)));
-    skin.windowColor = form.color();
-    skin.about = {form.SkinAuthor, form.SkinMail, form.SkinComment};
+    skin.panelFont = widgetFont(groupBox(panel(QStringLiteral("Computer"))));
+    skin.windowColor = color();
+    skin.about = m_authorInfo;
     return skin;
 }

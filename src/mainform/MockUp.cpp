@@ -1,12 +1,12 @@
 // The design state of the mock-up: the window, the twelve panels with their sample rows,
 // the menu buttons, the taskbar image and the caption texts, at their design places.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "mainform/PanelPicture.h"
 #include "platform/Cursors.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
-#include "skin/PanelPicture.h"
 #include "skin/core/Elements.h"
 
 #include <QGroupBox>
@@ -144,10 +144,6 @@ void addSampleRows(QGroupBox* box, const Panel& panel) {
     }
 }
 
-int numberOf(const char* name, const char* prefix) {
-    return QByteArray(name).mid(int(qstrlen(prefix))).toInt();
-}
-
 } // namespace
 
 void TMainForm::buildPanel(int index) {
@@ -156,14 +152,14 @@ void TMainForm::buildPanel(int index) {
     box->setObjectName(qs(panel.groupBox));
     box->setGeometry(panel.place);
     box->setFlat(false);
-    GroupBox.at(size_t(numberOf(panel.groupBox, "GroupBox"))) = box;
+    m_groupBoxes.at(componentNumber(panel.groupBox)) = box;
 
     // The picture fills the client area of the group box, under the sample rows.
     auto* picture = new TImage(box);
     picture->setObjectName(qs(panel.image));
     fillGroupBoxClientArea(box, picture);
     setControlCursor(picture, crHandPoint);
-    Image.at(size_t(numberOf(panel.image, "Image"))) = picture;
+    m_images.at(componentNumber(panel.image)) = picture;
 
     addSampleRows(box, panel);
 }
@@ -172,8 +168,8 @@ void TMainForm::buildPanels() {
     for (int i = 0; i < int(Panels.size()); ++i)
         buildPanel(i);
     // The Photo panel has a black font of its own.
-    setWidgetFont(GroupBox[6], designFont(clBlack));
-    Image[13]->setCenter(true);
+    setWidgetFont(m_groupBoxes[6], designFont(clBlack));
+    m_images[13]->setCenter(true);
 }
 
 void TMainForm::buildCaptions() {
@@ -182,16 +178,16 @@ void TMainForm::buildCaptions() {
     taskbar->setGeometry(TaskbarDesign);
     taskbar->setAutoSize(true);
     setControlCursor(taskbar, crSizeAll);
-    Image[4] = taskbar;
+    m_images.at(componentNumber(TaskbarImage)) = taskbar;
 
-    UsernameLabel =
+    m_usernameLabel =
         addText(m_client, QStringLiteral("Ася"), 656, 544, QStringLiteral("UsernameLabel"));
-    DateLabel = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
-                        QStringLiteral("DateLabel"));
-    setWidgetFont(DateLabel, designFont(clBlack));
-    Label45 = addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
-    setWidgetFont(Label45, designFont(clBlack));
-    Label45->setToolTip(QStringLiteral("Номер текущей версии игры."));
+    m_dateLabel = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
+                          QStringLiteral("DateLabel"));
+    setWidgetFont(m_dateLabel, designFont(clBlack));
+    m_label45 = addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
+    setWidgetFont(m_label45, designFont(clBlack));
+    m_label45->setToolTip(QStringLiteral("Номер текущей версии игры."));
 }
 
 void TMainForm::buildButtons() {
@@ -203,6 +199,6 @@ void TMainForm::buildButtons() {
         button->setGeometry(QRect(spec.place, QSize(16, 16)));
         button->setToolTip(qs(spec.tooltip));
         setControlCursor(button, crSizeAll);
-        BmpButton.at(size_t(numberOf(spec.control, "BmpButton"))) = button;
+        m_buttons.at(componentNumber(spec.control)) = button;
     }
 }

@@ -1,7 +1,8 @@
 // The text menu of the caption texts and of the window: fonts and colours.
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Modal.h"
 #include "platform/WidgetFont.h"
-#include "shell/Main.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -30,35 +31,32 @@ TFontSpec specOf(const TFontChoice& choice) {
 } // namespace
 
 void TMainForm::buildTextMenu() {
-    TextPopup = new QMenu(this);
-    TextPopup->setObjectName(QStringLiteral("TextPopup"));
-    QAction* font = TextPopup->addAction(QStringLiteral("Шри&фт..."));
-    QAction* color = TextPopup->addAction(QStringLiteral("Ц&вет..."));
+    m_textPopup = new QMenu(this);
+    m_textPopup->setObjectName(QStringLiteral("TextPopup"));
+    QAction* font = m_actions.N15 = m_textPopup->addAction(QStringLiteral("Шри&фт..."));
+    QAction* color = m_actions.N16 = m_textPopup->addAction(QStringLiteral("Ц&вет..."));
     font->setObjectName(QStringLiteral("N15"));
     color->setObjectName(QStringLiteral("N16"));
-    connect(font, &QAction::triggered, this, &TMainForm::N15Click);
-    connect(color, &QAction::triggered, this, &TMainForm::N16Click);
-    N.insert(QStringLiteral("N15"), font);
-    N.insert(QStringLiteral("N16"), color);
+    connectReported(font, &QAction::triggered, this, &TMainForm::N15Click);
+    connectReported(color, &QAction::triggered, this, &TMainForm::N16Click);
 
     // The client area stands for the window: right-clicks on the background, the panels'
     // titles and frames and the sample rows carry no menu of their own and reach it.
     const auto offer = [this](QWidget* source, QWidget* target) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(source, &QWidget::customContextMenuRequested, this,
-                [this, source, target](QPoint at) {
-                    UsernameLabelContextPopup(target);
-                    TextPopup->popup(source->mapToGlobal(at));
-                });
+        connectReported(source, &QWidget::customContextMenuRequested, this,
+                        [this, source, target](QPoint at) {
+                            UsernameLabelContextPopup(target);
+                            m_textPopup->popup(source->mapToGlobal(at));
+                        });
     };
-    offer(UsernameLabel, UsernameLabel);
-    offer(DateLabel, DateLabel);
-    offer(Label45, Label45);
+    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
+        offer(label, label);
     offer(m_client, this);
 }
 
 void TMainForm::UsernameLabelContextPopup(QWidget* element) {
-    ContextTextElement = element;
+    m_contextTextElement = element;
 }
 
 void TMainForm::N15Click() {
@@ -71,13 +69,13 @@ void TMainForm::N15Click() {
         Modal().messageBox(this, StyleWarning, QStringLiteral("Внимание!"), TMsgIcon::Warning,
                            TMsgButtons::Ok);
     const TFontSpec spec = specOf(m_fontDialog);
-    if (auto* label = qobject_cast<QLabel*>(ContextTextElement)) {
+    if (auto* label = qobject_cast<QLabel*>(m_contextTextElement)) {
         setWidgetFont(label, spec);
         setFontStyle(label, QFont::Normal, false);
-    } else if (ContextTextElement == this) {
-        for (size_t i = 1; i < GroupBox.size(); ++i) {
-            setWidgetFont(GroupBox[i], spec);
-            setFontStyle(GroupBox[i], font.weight(), font.italic());
+    } else if (m_contextTextElement == this) {
+        for (size_t i = 1; i < m_groupBoxes.size(); ++i) {
+            setWidgetFont(m_groupBoxes[i], spec);
+            setFontStyle(m_groupBoxes[i], font.weight(), font.italic());
         }
     }
 }
@@ -87,8 +85,8 @@ void TMainForm::N16Click() {
     if (!chosen)
         return;
     m_colorDialog = *chosen;
-    if (auto* label = qobject_cast<QLabel*>(ContextTextElement))
+    if (auto* label = qobject_cast<QLabel*>(m_contextTextElement))
         setFontColor(label, m_colorDialog);
-    else if (ContextTextElement == this)
+    else if (m_contextTextElement == this)
         setColor(m_colorDialog);
 }

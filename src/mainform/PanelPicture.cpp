@@ -1,6 +1,7 @@
-#include "skin/PanelPicture.h"
+#include "mainform/PanelPicture.h"
 
 #include "platform/core/Fonts.h"
+#include "skin/core/Elements.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,9 +9,10 @@
 
 namespace {
 
-constexpr int Frame = 2;
-// The title line of the design font leaves the picture 15 pixels down from the top edge.
-constexpr int DesignTop = 15;
+// The catalogue's panel frame: the sides and the bottom on each side, the title line of the
+// design font at the top.
+constexpr int Frame = elements::PanelFrame.width() / 2;
+constexpr int DesignTop = elements::PanelFrame.height() - Frame;
 
 // Measured once: panels are refitted at every resize.
 int designLineHeight() {

@@ -1,12 +1,14 @@
-#include "shell/Main.h"
+#include "mainform/MainForm.h"
 
 #include "controls/BmpButton.h"
+#include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
-#include "skin/Functions.h"
+#include "skin/core/Elements.h"
+#include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 
 #include <QDir>
@@ -43,7 +45,7 @@ void TMainForm::buildWindow() {
     setWindowIcon(QIcon(QStringLiteral(":/tessarin.svg")));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
-    m_client->setFixedSize(800, 600);
+    m_client->setFixedSize(elements::ScreenSize);
     m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -59,53 +61,53 @@ void TMainForm::setColor(TColor color) {
     m_client->setPalette(palette);
 }
 
-void TMainForm::setDialogs(TChSkin* chooser, TAbt* about) {
+void TMainForm::setDialogs(QDialog* chooser, QDialog* about) {
     m_chooser = chooser;
     m_about = about;
 }
 
-// One walk over the children indexes every name; a name made or reused later is looked up.
-template <class T> T* TMainForm::named(const QString& name) const {
-    if (m_named.isEmpty())
-        for (QObject* child : findChildren<QObject*>())
-            if (!child->objectName().isEmpty() && !m_named.contains(child->objectName()))
-                m_named.insert(child->objectName(), child);
-    if (T* known = qobject_cast<T*>(m_named.value(name).data()))
-        return known;
-    T* found = findChild<T*>(name);
-    if (found)
-        m_named.insert(name, found);
-    return found;
+size_t TMainForm::componentNumber(const char* control) {
+    const char* digits = control + qstrlen(control);
+    while (digits > control && digits[-1] >= '0' && digits[-1] <= '9')
+        --digits;
+    return size_t(QByteArray(digits).toUInt());
 }
 
-TImage* TMainForm::image(const QString& name) const {
-    return named<TImage>(name);
+QGroupBox* TMainForm::groupBox(const elements::Panel& panel) const {
+    return groupBox(panel.groupBox);
 }
 
-QGroupBox* TMainForm::groupBox(const QString& name) const {
-    return named<QGroupBox>(name);
+QGroupBox* TMainForm::groupBox(const char* control) const {
+    return m_groupBoxes.at(componentNumber(control));
 }
 
-TBmpButton* TMainForm::button(const QString& name) const {
-    return named<TBmpButton>(name);
+TImage* TMainForm::picture(const elements::Panel& panel) const {
+    return m_images.at(componentNumber(panel.image));
 }
 
-QLabel* TMainForm::caption(const QString& name) const {
-    return named<QLabel>(name);
+TBmpButton* TMainForm::button(const elements::Button& button) const {
+    return m_buttons.at(componentNumber(button.control));
+}
+
+QLabel* TMainForm::caption(const elements::Caption& caption) const {
+    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
+        if (label->objectName() == QLatin1String(caption.control))
+            return label;
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 void TMainForm::FormCreate() {
-    GameDir = QDir::toNativeSeparators(QDir::currentPath());
-    ConfigIni = std::make_unique<TIniFile>(GameDir + QStringLiteral("\\Config.ini"));
-    const QString key = QStringLiteral("Skin");
-    const QString skin =
-        !m_startSkin.isEmpty()
-            ? m_startSkin
-            : ConfigIni->ReadString(skinkeys::Options, key, QStringLiteral("Keramik.zvs"));
+    m_gameDir = QDir::toNativeSeparators(QDir::currentPath());
+    m_configIni = std::make_unique<TIniFile>(m_gameDir + QStringLiteral("\\Config.ini"));
+    const QString& key = skinkeys::Skin;
+    const QString skin = !m_startSkin.isEmpty() ? m_startSkin
+                                                : m_configIni->ReadString(skinkeys::Options, key,
+                                                                          skinkeys::DefaultSkin);
     // A value of nothing but blanks would name the Skins folder itself.
     if (skin.trimmed().isEmpty())
         throw TError(QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"));
-    LoadSkin(*this, skinsFilePath(GameDir, skin, skinkeys::Options, key));
+    LoadSkin(*this, skinsFilePath(m_gameDir, skin, skinkeys::Options, key));
     installCursor(crHandPoint, handPointCursor());
 }
 

@@ -1,8 +1,9 @@
 // Applying a skin file to the mock-up. Every read and every failure happens in a fixed
 // order: the step at which a broken skin stops loading is what the user sees.
-#include "skin/Functions.h"
+#include "mainform/SkinLoading.h"
 
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
 #include "platform/WidgetFont.h"
@@ -10,8 +11,8 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "shell/Main.h"
 #include "skin/core/Elements.h"
+#include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinReader.h"
 
@@ -38,13 +39,13 @@ public:
     // save would copy into a skin the player may upload.
     std::optional<QString> picturePath(TPictureSlot, const QString& key,
                                        const std::optional<QString>& value) override {
-        return skinsFilePath(f.GameDir, value.value_or(QString()), Bitmaps, key);
+        return skinsFilePath(f.gameDir(), value.value_or(QString()), Bitmaps, key);
     }
 
     void failed(TPictureSlot, const QString&, const std::exception&) override { throw; }
 
     void taskbar(const TPicture* picture, bool transparent) override {
-        TImage* taskbar = f.Image[4];
+        TImage* taskbar = f.taskbar();
         if (picture) {
             taskbar->setPicture(*picture);
             taskbar->setTransparent(transparent);
@@ -56,7 +57,7 @@ public:
     }
 
     void panel(size_t index, const TPicture* picture, bool stretch, bool center) override {
-        TImage* image = f.image(qs(Panels[index].image));
+        TImage* image = f.picture(Panels[index]);
         if (picture) {
             image->setPicture(*picture);
             if (stretch) {
@@ -83,19 +84,15 @@ public:
     void windowColor(TColor color) override { f.setColor(color); }
     void panelFont(const TFontSpec& font) override {
         for (const char* box : GroupBoxFontOrder)
-            setWidgetFont(f.groupBox(qs(box)), font);
+            setWidgetFont(f.groupBox(box), font);
     }
     void buttonPlace(size_t index, int left, int top) override { move(button(index), left, top); }
-    void taskbarPlace(int left, int top) override { move(f.Image[4], left, top); }
-    void about(const TSkinAbout& about) override {
-        f.SkinAuthor = about.author;
-        f.SkinMail = about.mail;
-        f.SkinComment = about.comment;
-    }
+    void taskbarPlace(int left, int top) override { move(f.taskbar(), left, top); }
+    void about(const TSkinAbout& about) override { f.setAuthorInfo(about); }
 
 private:
-    TBmpButton* button(size_t index) const { return f.button(qs(Buttons[index].control)); }
-    QLabel* caption(size_t index) const { return f.caption(qs(Captions[index].control)); }
+    TBmpButton* button(size_t index) const { return f.button(Buttons[index]); }
+    QLabel* caption(size_t index) const { return f.caption(Captions[index]); }
 
     static void move(QWidget* w, int left, int top) {
         w->move(placeable(left), w->y());
@@ -104,21 +101,23 @@ private:
 
     // The smallest Top of the ten buttons; from now on they follow the window colour.
     void findButtonRowTop() {
-        f.UnfoldLimit = f.BmpButton[1]->y();
-        for (size_t i = 1; i < f.BmpButton.size(); ++i) {
-            TBmpButton* button = f.BmpButton[i];
+        const auto& buttons = f.buttons();
+        int top = buttons[1]->y();
+        for (size_t i = 1; i < buttons.size(); ++i) {
+            TBmpButton* button = buttons[i];
             button->setParentColor(true);
-            f.UnfoldLimit = std::min(f.UnfoldLimit, button->y());
+            top = std::min(top, button->y());
         }
+        f.setUnfoldLimit(top);
     }
 
     void foldPanelsReachingTheButtons() {
-        QGroupBox* videocard = f.GroupBox[12];
-        if (videocard->y() + videocard->height() >= f.UnfoldLimit)
+        QGroupBox* videocard = f.groupBoxes()[12];
+        if (videocard->y() + videocard->height() >= f.unfoldLimit())
             videocard->resize(videocard->width(), FoldedHeight);
-        QGroupBox* internet = f.GroupBox[9];
-        if (internet->y() + internet->height() >= f.UnfoldLimit) {
-            QGroupBox* software = f.GroupBox[3];
+        QGroupBox* internet = f.groupBoxes()[9];
+        if (internet->y() + internet->height() >= f.unfoldLimit()) {
+            QGroupBox* software = f.groupBoxes()[3];
             software->resize(software->width(), FoldedHeight);
             // Right below the folded Software panel (344 at its design place), also when the
             // Computer panel above it is folded.
@@ -131,17 +130,8 @@ private:
 
 } // namespace
 
-QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
-                      const QString& key) {
-    const QString relative = QStringLiteral("Skins\\") + value;
-    if (pathClimbsOut(relative))
-        throw TError(QStringLiteral("Path \"%1\" of [%2] %3 leads out of the game folder")
-                         .arg(relative, section, key));
-    return resolvePath(gameDir + u'\\' + relative);
-}
-
 void LoadSkin(TMainForm& form, const QString& path) {
-    const TGameFolders inside(form.GameDir); // for the skin file and its pictures
+    const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
     // The skin file as it was when the load began (see TIniText).
     const TIniText skin = TIniText::readFile(path);
     TLoader loader(form);
@@ -150,7 +140,7 @@ void LoadSkin(TMainForm& form, const QString& path) {
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {
-    const TGameFolders inside(form.GameDir); // for its pictures
+    const TGameFolders inside(form.gameDir()); // for its pictures
     TLoader loader(form);
     readSkin(skin, loader);
     loader.finish();

@@ -1,19 +1,20 @@
 // Panel folding: a click on a panel's title line folds it to that line or opens it out again,
 // and the panels below it in its column follow. Opening is refused when the column would
 // reach the menu-button row (UnfoldLimit).
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Modal.h"
-#include "shell/Main.h"
+#include "skin/core/Elements.h"
 
 #include <QGroupBox>
 #include <QMouseEvent>
 
 namespace {
 
-constexpr int FoldedHeight = 16;
+using elements::FoldedHeight;
 
 struct FoldingPanel {
     int groupBox;
-    int unfoldedHeight;
     std::array<int, 4> below; // group boxes under it in its column, top to bottom; 0 ends
     int k;                    // the constant of the unfold test
     void (TMainForm::*handler)();
@@ -21,17 +22,17 @@ struct FoldingPanel {
 
 // The Photo panel (GroupBox6) never folds.
 const FoldingPanel FoldingPanels[] = {
-    {2, 313, {3, 9}, 327, &TMainForm::GroupBox2Click},
-    {3, 233, {9}, 256, &TMainForm::GroupBox3Click},
-    {9, 89, {}, 89, &TMainForm::GroupBox9Click},
-    {1, 169, {5, 4, 7, 8}, 197, &TMainForm::GroupBox1Click},
-    {5, 73, {4, 7, 8}, 94, &TMainForm::GroupBox5Click},
-    {4, 57, {7, 8}, 71, &TMainForm::GroupBox4Click},
-    {7, 105, {8}, 112, &TMainForm::GroupBox7Click},
-    {8, 73, {}, 73, &TMainForm::GroupBox8Click},
-    {10, 73, {11, 12}, 87, &TMainForm::GroupBox10Click},
-    {11, 105, {12}, 112, &TMainForm::GroupBox11Click},
-    {12, 89, {}, 89, &TMainForm::GroupBox12Click},
+    {2, {3, 9}, 327, &TMainForm::GroupBox2Click},
+    {3, {9}, 256, &TMainForm::GroupBox3Click},
+    {9, {}, 89, &TMainForm::GroupBox9Click},
+    {1, {5, 4, 7, 8}, 197, &TMainForm::GroupBox1Click},
+    {5, {4, 7, 8}, 94, &TMainForm::GroupBox5Click},
+    {4, {7, 8}, 71, &TMainForm::GroupBox4Click},
+    {7, {8}, 112, &TMainForm::GroupBox7Click},
+    {8, {}, 73, &TMainForm::GroupBox8Click},
+    {10, {11, 12}, 87, &TMainForm::GroupBox10Click},
+    {11, {12}, 112, &TMainForm::GroupBox11Click},
+    {12, {}, 89, &TMainForm::GroupBox12Click},
 };
 
 const FoldingPanel& row(int groupBox) {
@@ -39,6 +40,16 @@ const FoldingPanel& row(int groupBox) {
         if (panel.groupBox == groupBox)
             return panel;
     Q_UNREACHABLE();
+}
+
+// A panel opens out to its design height.
+int unfoldedHeight(int groupBox) {
+    const QByteArray name = "GroupBox" + QByteArray::number(groupBox);
+    for (const elements::Panel& panel : elements::Panels)
+        if (name == panel.groupBox)
+            return panel.place.height();
+    Q_UNREACHABLE();
+    return FoldedHeight;
 }
 
 // A click as the group box itself gets it: a left press on its own area (title line and
@@ -62,7 +73,7 @@ protected:
                 return false;
             m_pressed = false;
             if (m_box->rect().contains(mouse->position().toPoint()))
-                (m_form.*m_handler)();
+                runReported([this] { (m_form.*m_handler)(); });
         }
         return false;
     }
@@ -78,23 +89,24 @@ private:
 
 void TMainForm::connectFolding() {
     for (const FoldingPanel& panel : FoldingPanels) {
-        QGroupBox* box = GroupBox.at(size_t(panel.groupBox));
+        QGroupBox* box = m_groupBoxes.at(size_t(panel.groupBox));
         box->installEventFilter(new TPanelClick(box, *this, panel.handler));
     }
 }
 
 void TMainForm::foldOrUnfold(int groupBox) {
     const FoldingPanel& panel = row(groupBox);
-    QGroupBox* box = GroupBox.at(size_t(groupBox));
-    const int shift = panel.unfoldedHeight - FoldedHeight;
+    QGroupBox* box = m_groupBoxes.at(size_t(groupBox));
+    const int unfolded = unfoldedHeight(groupBox);
+    const int shift = unfolded - FoldedHeight;
     int direction = -1;
     if (box->height() == FoldedHeight) {
         // Wide arithmetic: a skin may have put the panels anywhere.
         qint64 test = qint64(box->y()) + panel.k;
         for (int below : panel.below)
             if (below)
-                test += GroupBox.at(size_t(below))->height();
-        if (test >= UnfoldLimit) {
+                test += m_groupBoxes.at(size_t(below))->height();
+        if (test >= m_unfoldLimit) {
             Modal().messageBox(this,
                                QStringLiteral("Невозможно распахнуть рамку, так как она налазит "
                                               "на изображение панели задач или кнопку главного "
@@ -104,11 +116,11 @@ void TMainForm::foldOrUnfold(int groupBox) {
         }
         direction = 1;
     }
-    box->resize(box->width(), direction > 0 ? panel.unfoldedHeight : FoldedHeight);
+    box->resize(box->width(), direction > 0 ? unfolded : FoldedHeight);
     for (int below : panel.below) {
         if (!below)
             continue;
-        QGroupBox* other = GroupBox.at(size_t(below));
+        QGroupBox* other = m_groupBoxes.at(size_t(below));
         other->move(other->x(), other->y() + direction * shift);
     }
     clientArea()->update();

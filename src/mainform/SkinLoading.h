@@ -11,9 +11,3 @@ class TMainForm;
 void LoadSkin(TMainForm& form, const QString& path);
 // The same for a skin file already read, by a caller that decides itself where it may lie.
 void LoadSkin(TMainForm& form, const TIniText& skin);
-
-// GameDir + "\Skins\" + `value`, the value of [section] key, as a real path. A value that
-// leads out of the game folder is refused: TError "Path "Skins\%1" of [%2] %3 leads out of
-// the game folder".
-QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
-                      const QString& key);

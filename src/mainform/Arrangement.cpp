@@ -1,9 +1,10 @@
 // The arrangement commands of the Extra menu: they line up the menu buttons and the taskbar
-// image. They set only Left or Top; the window's size is taken as the fixed 800 x 600 of the
+// image. They set only Left or Top; the window's size is taken as the fixed size of the
 // game's screen, and nothing is kept inside it.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
 #include "skin/core/Elements.h"
 
 #include <QAction>
@@ -12,27 +13,29 @@ using namespace elements;
 
 namespace {
 
-constexpr int WindowWidth = 800;
-constexpr int WindowHeight = 600;
-constexpr int WindowCentre = 400;
+constexpr int WindowWidth = ScreenSize.width();
+constexpr int WindowHeight = ScreenSize.height();
+constexpr int WindowCentre = WindowWidth / 2;
 
 struct Command {
-    const char* item;
+    QAction* TMainActions::*item;
     void (TMainForm::*handler)();
 };
 
 const Command Commands[] = {
-    {"N24", &TMainForm::N24Click}, {"N21", &TMainForm::N21Click}, {"N23", &TMainForm::N23Click},
-    {"N26", &TMainForm::N26Click}, {"N31", &TMainForm::N31Click}, {"N29", &TMainForm::N29Click},
-    {"N30", &TMainForm::N30Click}, {"N33", &TMainForm::N33Click}, {"N27", &TMainForm::N27Click},
-    {"N32", &TMainForm::N32Click}, {"N35", &TMainForm::N35Click},
+    {&TMainActions::N24, &TMainForm::N24Click}, {&TMainActions::N21, &TMainForm::N21Click},
+    {&TMainActions::N23, &TMainForm::N23Click}, {&TMainActions::N26, &TMainForm::N26Click},
+    {&TMainActions::N31, &TMainForm::N31Click}, {&TMainActions::N29, &TMainForm::N29Click},
+    {&TMainActions::N30, &TMainForm::N30Click}, {&TMainActions::N33, &TMainForm::N33Click},
+    {&TMainActions::N27, &TMainForm::N27Click}, {&TMainActions::N32, &TMainForm::N32Click},
+    {&TMainActions::N35, &TMainForm::N35Click},
 };
 
 // The menu buttons in row order, Start first.
 std::array<TBmpButton*, 10> row(const TMainForm& f) {
     std::array<TBmpButton*, 10> buttons{};
     for (size_t i = 0; i < Buttons.size(); ++i)
-        buttons[i] = f.button(qs(Buttons[i].control));
+        buttons[i] = f.button(Buttons[i]);
     return buttons;
 }
 
@@ -65,23 +68,23 @@ void setLeft(QWidget* w, int left) {
 
 void TMainForm::connectArrangement() {
     for (const Command& command : Commands)
-        connect(N.value(QLatin1String(command.item)), &QAction::triggered, this, command.handler);
+        connectReported(m_actions.*command.item, &QAction::triggered, this, command.handler);
 }
 
 void TMainForm::N24Click() {
-    setLeft(Image[4], 0);
+    setLeft(taskbar(), 0);
 }
 
 void TMainForm::N21Click() {
-    setLeft(Image[4], WindowCentre - Image[4]->width() / 2);
+    setLeft(taskbar(), WindowCentre - taskbar()->width() / 2);
 }
 
 void TMainForm::N23Click() {
-    setLeft(Image[4], WindowWidth - Image[4]->width());
+    setLeft(taskbar(), WindowWidth - taskbar()->width());
 }
 
 void TMainForm::N26Click() {
-    Image[4]->move(Image[4]->x(), WindowHeight - Image[4]->height());
+    taskbar()->move(taskbar()->x(), WindowHeight - taskbar()->height());
 }
 
 void TMainForm::N31Click() {
@@ -100,19 +103,19 @@ void TMainForm::N30Click() {
 }
 
 void TMainForm::N33Click() {
-    setTops(row(*this), BmpButton[1]->y());
+    setTops(row(*this), m_buttons[1]->y());
 }
 
 void TMainForm::N27Click() {
-    setTops(row(*this), Image[4]->y());
+    setTops(row(*this), taskbar()->y());
 }
 
 void TMainForm::N32Click() {
-    setTops(row(*this), WindowHeight - BmpButton[1]->height());
+    setTops(row(*this), WindowHeight - m_buttons[1]->height());
 }
 
 void TMainForm::N35Click() {
     const auto buttons = row(*this);
-    const int total = totalWidth(buttons) + Image[4]->width();
-    setLeft(Image[4], packFrom(buttons, WindowCentre - total / 2));
+    const int total = totalWidth(buttons) + taskbar()->width();
+    setLeft(taskbar(), packFrom(buttons, WindowCentre - total / 2));
 }

@@ -1,29 +1,16 @@
-// Saving the mock-up as a skin of the game: the pictures into the skin's folder, then the
-// skin file section by section, in the order a fresh skin file keeps its keys; all of it
-// becomes visible at once.
-#include "controls/BmpButton.h"
-#include "platform/Image.h"
-#include "platform/Modal.h"
-#include "platform/WidgetFont.h"
-#include "platform/core/BmpIcoCodec.h"
+// Saving a skin into the game: the pictures into the skin's folder, then the skin file section
+// by section, in the order a fresh skin file keeps its keys; all of it becomes visible at once.
+#include "skin/core/SkinSave.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
-#include "shell/Main.h"
-#include "skin/CurrentSkin.h"
-#include "skin/core/Elements.h"
-#include "skin/core/SkinKeys.h"
 #include "skin/core/SkinWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-
-using namespace elements;
-using namespace skinkeys;
 
 namespace {
 
@@ -92,9 +79,8 @@ QString checkSkinFolder(const QString& gamePath, const QString& name, const TGam
 // at any step leaves the skin, or its absence, as it was.
 class TSaver {
 public:
-    TSaver(TMainForm& form, const QString& name)
-        : f(form), name(name), inside(form.GameDir),
-          skins(form.GameDir + QStringLiteral("\\Skins\\")),
+    TSaver(const TSkin& skin, const QString& gameDir, const QString& name)
+        : skin(skin), name(name), inside(gameDir), skins(gameDir + QStringLiteral("\\Skins\\")),
           folder(checkSkinFolder(skins + name, name, inside)),
           ini(TIniFile(skins + name + QStringLiteral(".zvs"))),
           files(QFileInfo(folder).absolutePath(), inside) {}
@@ -108,10 +94,9 @@ public:
         }
         if (newFolder)
             check(files.createFolder(folder));
-        writeSkin(currentSkin(f), name, ini,
-                  [this](const QString& relative, const QByteArray& bytes) {
-                      check(files.add(resolvePath(skins + relative), bytes));
-                  });
+        writeSkin(skin, name, ini, [this](const QString& relative, const QByteArray& bytes) {
+            check(files.add(resolvePath(skins + relative), bytes));
+        });
         check(files.add(ini.path(), ini.bytes()));
         check(files.commit());
     }
@@ -128,7 +113,7 @@ private:
         throwCannotCreateFile(failure->target, failure->reason);
     }
 
-    TMainForm& f;
+    const TSkin& skin;
     const QString name;
     // Where the save may write; while it lives, the old skin file is read only from there.
     const TGameFolders inside;
@@ -140,18 +125,6 @@ private:
 
 } // namespace
 
-void TMainForm::N5Click() {
-    const auto name = Modal().inputQuery(this, QStringLiteral("Название"),
-                                         QStringLiteral("Введите название нового скина"),
-                                         QStringLiteral("Новый скин"));
-    if (!name || name->isEmpty())
-        return;
-    TSaver(*this, *name).run();
-    if (Modal().messageBox(
-            this,
-            QStringLiteral(
-                "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
-            QStringLiteral("Сделать скином по умолчанию?"), TMsgIcon::Question,
-            TMsgButtons::YesNo) == TMsgResult::Yes)
-        ConfigIni->WriteString(Options, QStringLiteral("Skin"), *name + QStringLiteral(".zvs"));
+void saveSkin(const TSkin& skin, const QString& gameDir, const QString& name) {
+    TSaver(skin, gameDir, name).run();
 }

@@ -2,9 +2,10 @@
 // grab point serve all fourteen elements; the pressed element keeps the pointer (Qt's
 // implicit grab) until its release, also when the pointer leaves it or the window.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
-#include "shell/Main.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -61,13 +62,16 @@ private:
             m_rightHeld = true;
             m_menuOwed = false;
         }
-        m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(), at(event).x(),
-                                   at(event).y());
+        runReported([&] {
+            m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(),
+                                       at(event).x(), at(event).y());
+        });
     }
 
     bool move(QMouseEvent* event) {
         const QPoint before = m_element->pos();
-        (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y());
+        runReported(
+            [&] { (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y()); });
         if (m_element->pos() == before)
             return false;
         m_moved = true;
@@ -82,8 +86,10 @@ private:
     }
 
     void release(QMouseEvent* event) {
-        m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
-                                 at(event).y());
+        runReported([&] {
+            m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
+                                     at(event).y());
+        });
         if (event->button() == Qt::LeftButton && m_moved)
             if (auto* button = qobject_cast<TBmpButton*>(m_element))
                 button->setDown(false);
@@ -125,27 +131,28 @@ void route(QWidget* element, TMainForm& form, MoveHandler move) {
 }
 
 void moveByPointer(QWidget* element, const TMainForm& f, int x, int y) {
-    if (!f.DragActive)
+    if (!f.dragActive())
         return;
-    element->move(placeable(qint64(element->x()) + x - f.GrabX),
-                  placeable(qint64(element->y()) + y - f.GrabY));
+    const QPoint grab = f.grabPoint();
+    element->move(placeable(qint64(element->x()) + x - grab.x()),
+                  placeable(qint64(element->y()) + y - grab.y()));
 }
 
 } // namespace
 
 void TMainForm::connectDragging() {
-    for (size_t i = 1; i < BmpButton.size(); ++i)
-        route(BmpButton[i], *this, &TMainForm::BmpButton1MouseMove);
-    route(Image[4], *this, &TMainForm::Image4MouseMove);
-    for (QLabel* label : {UsernameLabel, DateLabel, Label45})
+    for (size_t i = 1; i < m_buttons.size(); ++i)
+        route(m_buttons[i], *this, &TMainForm::BmpButton1MouseMove);
+    route(taskbar(), *this, &TMainForm::Image4MouseMove);
+    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
         route(label, *this, &TMainForm::UsernameLabelMouseMove);
 }
 
 void TMainForm::BmpButton1MouseDown(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
                                     int y) {
-    DragActive = true;
-    GrabX = x;
-    GrabY = y;
+    m_dragActive = true;
+    m_grabX = x;
+    m_grabY = y;
 }
 
 void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
@@ -153,7 +160,7 @@ void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int 
 }
 
 void TMainForm::Image4MouseMove(QWidget*, Qt::KeyboardModifiers, int x, int y) {
-    moveByPointer(Image[4], *this, x, y);
+    moveByPointer(taskbar(), *this, x, y);
 }
 
 void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
@@ -161,6 +168,6 @@ void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, i
 }
 
 void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    DragActive = false;
-    UnfoldLimit = BmpButton[1]->y();
+    m_dragActive = false;
+    m_unfoldLimit = m_buttons[1]->y();
 }

@@ -1,8 +1,9 @@
 // The picture menu of the panel pictures, the taskbar image and the menu buttons.
 #include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
-#include "shell/Main.h"
 
 #include <QMenu>
 
@@ -15,19 +16,20 @@ const QString PictureFilter = QStringLiteral(
 const QString ButtonFilter = QStringLiteral("Точечные рисунки (*.bmp)|*.bmp");
 
 struct MenuEntry {
+    QAction* TMainActions::*slot;
     const char* name;
     const char16_t* caption;
     void (TMainForm::*handler)();
 };
 
 const MenuEntry PictureMenu[] = {
-    {"N8", u"За&грузить изображение...", &TMainForm::N8Click},
-    {"N9", u"У&далить изображение...", &TMainForm::N9Click},
-    {"N10", u"-", nullptr},
-    {"N11", u"&Центрировать", &TMainForm::N11Click},
-    {"N12", u"&Растянуть", &TMainForm::N12Click},
-    {"N13", u"-", nullptr},
-    {"N14", u"&Прозрачность", &TMainForm::N14Click},
+    {&TMainActions::N8, "N8", u"За&грузить изображение...", &TMainForm::N8Click},
+    {&TMainActions::N9, "N9", u"У&далить изображение...", &TMainForm::N9Click},
+    {&TMainActions::N10, "N10", u"-", nullptr},
+    {&TMainActions::N11, "N11", u"&Центрировать", &TMainForm::N11Click},
+    {&TMainActions::N12, "N12", u"&Растянуть", &TMainForm::N12Click},
+    {&TMainActions::N13, "N13", u"-", nullptr},
+    {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click},
 };
 
 // The three kinds the menu tells apart.
@@ -36,35 +38,36 @@ enum class Kind { Panel, Taskbar, Button };
 } // namespace
 
 void TMainForm::buildPictureMenu() {
-    GroupImage = new QMenu(this);
-    GroupImage->setObjectName(QStringLiteral("GroupImage"));
+    m_groupImage = new QMenu(this);
+    m_groupImage->setObjectName(QStringLiteral("GroupImage"));
     for (const MenuEntry& entry : PictureMenu) {
         const QString caption = QString::fromUtf16(entry.caption);
-        QAction* action = caption == QLatin1String("-") ? GroupImage->addSeparator()
-                                                        : GroupImage->addAction(caption);
+        QAction* action = caption == QLatin1String("-") ? m_groupImage->addSeparator()
+                                                        : m_groupImage->addAction(caption);
         action->setObjectName(QLatin1String(entry.name));
         if (entry.handler)
-            connect(action, &QAction::triggered, this, entry.handler);
-        N.insert(QLatin1String(entry.name), action);
+            connectReported(action, &QAction::triggered, this, entry.handler);
+        m_actions.*entry.slot = action;
     }
-    connect(GroupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
+    connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
 
     QList<QWidget*> elements;
-    for (size_t i = 1; i < Image.size(); ++i)
-        elements << Image[i];
-    for (size_t i = 1; i < BmpButton.size(); ++i)
-        elements << BmpButton[i];
+    for (size_t i = 1; i < m_images.size(); ++i)
+        elements << m_images[i];
+    for (size_t i = 1; i < m_buttons.size(); ++i)
+        elements << m_buttons[i];
     for (QWidget* element : std::as_const(elements)) {
         element->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(element, &QWidget::customContextMenuRequested, this, [this, element](QPoint at) {
-            Image1ContextPopup(element);
-            GroupImage->popup(element->mapToGlobal(at));
-        });
+        connectReported(element, &QWidget::customContextMenuRequested, this,
+                        [this, element](QPoint at) {
+                            Image1ContextPopup(element);
+                            m_groupImage->popup(element->mapToGlobal(at));
+                        });
     }
 }
 
 void TMainForm::Image1ContextPopup(QWidget* element) {
-    ContextElement = element;
+    m_contextElement = element;
 }
 
 namespace {
@@ -100,30 +103,27 @@ void setItem(QAction* item, bool visible, bool enabled, bool checked) {
 } // namespace
 
 void TMainForm::GroupImagePopup() {
-    if (!ContextElement)
+    if (!m_contextElement)
         return;
-    const Kind kind = kindOf(ContextElement);
-    const bool picture = hasPicture(ContextElement);
+    const Kind kind = kindOf(m_contextElement);
+    const bool picture = hasPicture(m_contextElement);
     const bool panel = kind == Kind::Panel;
-    auto* image = panel ? static_cast<TImage*>(ContextElement) : nullptr;
-    setItem(N.value(QStringLiteral("N8")), true, true, false);
-    setItem(N.value(QStringLiteral("N9")), true, picture, false);
-    N.value(QStringLiteral("N10"))->setVisible(true);
-    setItem(N.value(QStringLiteral("N11")), panel, panel && picture,
-            panel && picture && image->center());
-    setItem(N.value(QStringLiteral("N12")), panel, panel && picture,
-            panel && picture && image->stretch());
-    N.value(QStringLiteral("N13"))->setVisible(panel);
-    setItem(N.value(QStringLiteral("N14")), true, picture,
-            picture && isTransparent(ContextElement));
+    auto* image = panel ? static_cast<TImage*>(m_contextElement) : nullptr;
+    setItem(m_actions.N8, true, true, false);
+    setItem(m_actions.N9, true, picture, false);
+    m_actions.N10->setVisible(true);
+    setItem(m_actions.N11, panel, panel && picture, panel && picture && image->center());
+    setItem(m_actions.N12, panel, panel && picture, panel && picture && image->stretch());
+    m_actions.N13->setVisible(panel);
+    setItem(m_actions.N14, true, picture, picture && isTransparent(m_contextElement));
 }
 
 void TMainForm::N8Click() {
-    if (auto* button = qobject_cast<TBmpButton*>(ContextElement)) {
+    if (auto* button = qobject_cast<TBmpButton*>(m_contextElement)) {
         if (const auto file =
                 Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), ButtonFilter))
             button->loadImage(*file);
-    } else if (auto* image = qobject_cast<TImage*>(ContextElement)) {
+    } else if (auto* image = qobject_cast<TImage*>(m_contextElement)) {
         if (const auto file =
                 Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), PictureFilter))
             image->loadFromFile(*file);
@@ -131,38 +131,38 @@ void TMainForm::N8Click() {
 }
 
 void TMainForm::N9Click() {
-    if (!ContextElement ||
+    if (!m_contextElement ||
         Modal().messageBox(this,
                            QStringLiteral("Вы действительно хотите удалить выбранное изображение?"),
                            QStringLiteral("Удалить изображение?"), TMsgIcon::Question,
                            TMsgButtons::YesNo) != TMsgResult::Yes)
         return;
-    if (auto* button = qobject_cast<TBmpButton*>(ContextElement))
+    if (auto* button = qobject_cast<TBmpButton*>(m_contextElement))
         button->setImage(QImage());
-    else if (auto* image = qobject_cast<TImage*>(ContextElement))
+    else if (auto* image = qobject_cast<TImage*>(m_contextElement))
         image->clearPicture();
 }
 
 void TMainForm::N11Click() {
-    if (auto* image = qobject_cast<TImage*>(ContextElement)) {
+    if (auto* image = qobject_cast<TImage*>(m_contextElement)) {
         image->setCenter(!image->center());
-        setCheck(N.value(QStringLiteral("N11")), image->center());
+        setCheck(m_actions.N11, image->center());
     }
 }
 
 void TMainForm::N12Click() {
-    if (auto* image = qobject_cast<TImage*>(ContextElement)) {
+    if (auto* image = qobject_cast<TImage*>(m_contextElement)) {
         image->setStretch(!image->stretch());
-        setCheck(N.value(QStringLiteral("N12")), image->stretch());
+        setCheck(m_actions.N12, image->stretch());
     }
 }
 
 void TMainForm::N14Click() {
-    if (auto* button = qobject_cast<TBmpButton*>(ContextElement)) {
+    if (auto* button = qobject_cast<TBmpButton*>(m_contextElement)) {
         button->setTransparent(!button->transparent());
-        setCheck(N.value(QStringLiteral("N14")), button->transparent());
-    } else if (auto* image = qobject_cast<TImage*>(ContextElement)) {
+        setCheck(m_actions.N14, button->transparent());
+    } else if (auto* image = qobject_cast<TImage*>(m_contextElement)) {
         image->setTransparent(!image->transparent());
-        setCheck(N.value(QStringLiteral("N14")), image->transparent());
+        setCheck(m_actions.N14, image->transparent());
     }
 }

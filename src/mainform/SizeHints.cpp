@@ -1,9 +1,10 @@
 // The allowed-size hint of the panel pictures: the size a skin author must draw each
 // panel's picture at, shown as the pictures' tooltip.
-#include "editor/SizeHints.h"
+#include "mainform/SizeHints.h"
 
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
-#include "shell/Main.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseMove) {
             if (auto* picture = qobject_cast<TImage*>(watched))
-                m_form->Image1MouseMove(picture);
+                runReported([&] { m_form->Image1MouseMove(picture); });
         } else if (event->type() == QEvent::ToolTip) {
             showHint(static_cast<QWidget*>(watched), static_cast<QHelpEvent*>(event));
             return true;
@@ -50,12 +51,12 @@ public:
 
 private:
     void showHint(QWidget* widget, QHelpEvent* event) const {
-        if (m_form->Hint.isEmpty()) {
+        if (m_form->hint().isEmpty()) {
             QToolTip::hideText();
             event->ignore();
             return;
         }
-        QString text = m_form->Hint;
+        QString text = m_form->hint();
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QToolTip::showText(event->globalPos(), text, widget);
     }
@@ -67,17 +68,17 @@ private:
 
 void TMainForm::buildSizeHints() {
     auto* filter = new THintFilter(this);
-    for (size_t i = 1; i < Image.size(); ++i) {
+    for (size_t i = 1; i < m_images.size(); ++i) {
         if (i == 4) // the taskbar image shows no hint
             continue;
-        Image[i]->setMouseTracking(true);
-        Image[i]->installEventFilter(filter);
+        m_images[i]->setMouseTracking(true);
+        m_images[i]->installEventFilter(filter);
     }
-    const auto bars = GroupBox[1]->findChildren<QProgressBar*>();
+    const auto bars = m_groupBoxes[1]->findChildren<QProgressBar*>();
     for (QProgressBar* bar : bars)
         bar->installEventFilter(filter);
 }
 
 void TMainForm::Image1MouseMove(TImage* picture) {
-    Hint = allowedSizeHint(picture->width(), picture->height());
+    m_hint = allowedSizeHint(picture->width(), picture->height());
 }

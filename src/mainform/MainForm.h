@@ -1,0 +1,254 @@
+#pragma once
+
+#include "platform/Modal.h"
+#include "platform/core/Color.h"
+#include "platform/core/Fonts.h"
+#include "platform/core/IniFile.h"
+#include "skin/core/Skin.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class TBmpButton;
+class QDialog;
+class TImage;
+
+namespace elements {
+struct Panel;
+struct Button;
+struct Caption;
+} // namespace elements
+
+// Every menu item of the window, by its component name. Separators and submenus are items
+// too: tests and the menu rules reach them like the commands.
+struct TMainActions {
+    // File (N1 is the menu itself).
+    QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
+            *N6 = nullptr, *N7 = nullptr;
+    // Extra: the taskbar submenu (N20), the buttons submenu (N22), the author information.
+    QAction *N19 = nullptr, *N20 = nullptr, *N24 = nullptr, *N21 = nullptr, *N23 = nullptr,
+            *N25 = nullptr, *N26 = nullptr, *N22 = nullptr, *N31 = nullptr, *N29 = nullptr,
+            *N30 = nullptr, *N28 = nullptr, *N33 = nullptr, *N27 = nullptr, *N32 = nullptr,
+            *N35 = nullptr, *N34 = nullptr, *N36 = nullptr;
+    // "?"
+    QAction *N17 = nullptr, *N18 = nullptr;
+    // The picture menu.
+    QAction *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr, *N12 = nullptr,
+            *N13 = nullptr, *N14 = nullptr;
+    // The text menu.
+    QAction *N15 = nullptr, *N16 = nullptr;
+};
+
+// The main window: a full-size mock-up of the game's main screen. The skin being edited is
+// the state of its controls plus the three description strings.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(int Color READ color WRITE setColor)
+
+public:
+    // Window and accessors (MainForm.cpp).
+    //
+    // `runFormCreate` false leaves the window in its design state (for tests and tools).
+    // `startSkin`, a skin file's name in Skins, is applied instead of the one Config.ini
+    // names (a skin opened from the command line).
+    explicit TMainForm(QWidget* parent = nullptr, bool runFormCreate = true,
+                       const QString& startSkin = {});
+    ~TMainForm() override;
+
+    // The 800 x 600 client area: every element's geometry is in its coordinates.
+    QWidget* clientArea() const { return m_client; }
+
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+
+    // Start-up: captures the game folder, binds Config.ini, applies the current skin and
+    // installs the hand pointer.
+    void FormCreate();
+
+    // The windows made after this one; menu commands show them.
+    void setDialogs(QDialog* chooser, QDialog* about);
+
+    // The game folder (Windows spelling) and its Config.ini, bound by FormCreate.
+    const QString& gameDir() const { return m_gameDir; }
+    void setGameDir(const QString& dir) { m_gameDir = dir; }
+    TIniFile* configIni() const { return m_configIni.get(); }
+
+    // The skin the mock-up shows, as a value: what a save writes (Skin.cpp).
+    TSkin skin() const;
+
+    const TSkinAbout& authorInfo() const { return m_authorInfo; }
+    void setAuthorInfo(const TSkinAbout& info) { m_authorInfo = info; }
+
+    // The top of the menu-button row: a panel may not unfold down to it.
+    int unfoldLimit() const { return m_unfoldLimit; }
+    void setUnfoldLimit(int limit) { m_unfoldLimit = limit; }
+
+    // The design controls by component number: groupBoxes()[1] .. [12], images()[1] .. [13]
+    // (images()[4] is the taskbar), buttons()[1] .. [10]. Index 0 stays empty.
+    const std::array<QGroupBox*, 13>& groupBoxes() const { return m_groupBoxes; }
+    const std::array<TImage*, 14>& images() const { return m_images; }
+    const std::array<TBmpButton*, 11>& buttons() const { return m_buttons; }
+    TImage* taskbar() const { return m_images[4]; }
+    QLabel* usernameLabel() const { return m_usernameLabel; }
+    QLabel* dateLabel() const { return m_dateLabel; }
+    QLabel* label45() const { return m_label45; }
+
+    // The control that stands for an entry of the element catalogue.
+    QGroupBox* groupBox(const elements::Panel& panel) const;
+    TImage* picture(const elements::Panel& panel) const;
+    TBmpButton* button(const elements::Button& button) const;
+    QLabel* caption(const elements::Caption& caption) const;
+    // A group box as a catalogue order names it ("GroupBox2").
+    QGroupBox* groupBox(const char* control) const;
+
+    // The menus and their items.
+    QMenuBar* mainMenu1() const { return m_mainMenu1; }
+    QMenu* groupImage() const { return m_groupImage; } // the picture menu
+    QMenu* textPopup() const { return m_textPopup; }   // the text menu
+    const TMainActions& actions() const { return m_actions; }
+
+    // File menu, and the author and About items (FileMenu.cpp).
+    void N1Click(); // the File menu opens: the save-enabling rule
+    void N2Click(); // start the game
+    void N4Click(); // open a skin through the chooser
+    void N7Click(); // exit
+    bool FormCloseQuery();
+    void N36Click(); // author information
+    void N18Click(); // About
+
+    // Save (SkinSaving.cpp); the load is LoadSkin (SkinLoading.h).
+    void N5Click();
+
+    // Picture menu (PictureMenu.cpp), acting on the context element.
+    void Image1ContextPopup(QWidget* element);
+    void GroupImagePopup();
+    void N8Click();  // load a picture
+    void N9Click();  // delete the picture
+    void N11Click(); // centring
+    void N12Click(); // stretching
+    void N14Click(); // transparency
+    QWidget* contextElement() const { return m_contextElement; }
+
+    // Text menu (TextMenu.cpp), acting on the context text element (a caption text or this
+    // window).
+    void UsernameLabelContextPopup(QWidget* element);
+    void N15Click(); // font
+    void N16Click(); // colour
+    QWidget* contextTextElement() const { return m_contextTextElement; }
+
+    // Dragging (Dragging.cpp): the fourteen draggable elements share the press and release
+    // handlers; each kind of element has its move handler. x and y are relative to the
+    // element's corner.
+    void BmpButton1MouseDown(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                             int x, int y);
+    void BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void Image4MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void BmpButton1MouseUp(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                           int x, int y);
+    bool dragActive() const { return m_dragActive; }
+    QPoint grabPoint() const { return {m_grabX, m_grabY}; }
+
+    // Arrangement commands of the Extra menu (Arrangement.cpp): the taskbar image ...
+    void N24Click(); // to the left edge
+    void N21Click(); // centred
+    void N23Click(); // to the right edge
+    void N26Click(); // to the bottom edge
+    // ... the menu buttons ...
+    void N31Click(); // packed from the left edge
+    void N29Click(); // packed and centred
+    void N30Click(); // packed against the right edge
+    void N33Click(); // to the Start button's Top
+    void N27Click(); // to the taskbar image's Top
+    void N32Click(); // to the bottom edge
+    // ... and both together.
+    void N35Click(); // packed and centred as one row
+
+    // Panel folding (Folding.cpp): a click on a panel's title line or frame folds or
+    // unfolds it.
+    void GroupBox2Click();
+    void GroupBox3Click();
+    void GroupBox9Click();
+    void GroupBox1Click();
+    void GroupBox5Click();
+    void GroupBox4Click();
+    void GroupBox7Click();
+    void GroupBox8Click();
+    void GroupBox10Click();
+    void GroupBox11Click();
+    void GroupBox12Click();
+
+    // Size hints (SizeHints.cpp): a pointer move over a panel picture sets the window's hint
+    // text, which the panel pictures show as their tooltip.
+    void Image1MouseMove(TImage* picture);
+    const QString& hint() const { return m_hint; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildCaptions();
+    void buildPanels();
+    void buildPanel(int index);
+    void buildButtons();
+    void buildMainMenu();
+    void buildPictureMenu();
+    void buildTextMenu();
+    void buildSizeHints();
+    void connectDragging();
+    void connectArrangement();
+    void connectFolding();
+    void foldOrUnfold(int groupBox);
+    // The number a catalogue's control name ends in ("BmpButton10": 10).
+    static size_t componentNumber(const char* control);
+
+    // Window.
+    QWidget* m_client = nullptr;
+    QString m_startSkin;
+    TColor m_color = clBtnFace;
+    QDialog* m_chooser = nullptr; // the skin chooser
+    QDialog* m_about = nullptr;
+    QString m_gameDir;
+    std::unique_ptr<TIniFile> m_configIni;
+    TSkinAbout m_authorInfo;
+    int m_unfoldLimit = 0;
+
+    // Design controls.
+    std::array<QGroupBox*, 13> m_groupBoxes{};
+    std::array<TImage*, 14> m_images{};
+    std::array<TBmpButton*, 11> m_buttons{};
+    QLabel* m_usernameLabel = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_label45 = nullptr;
+
+    // Menus.
+    QMenuBar* m_mainMenu1 = nullptr;
+    QMenu* m_groupImage = nullptr;
+    QMenu* m_textPopup = nullptr;
+    TMainActions m_actions;
+
+    // Picture and text menus.
+    QWidget* m_contextElement = nullptr;
+    QWidget* m_contextTextElement = nullptr;
+    // The font and colour choosers start from the last confirmed choice.
+    TFontChoice m_fontDialog{QFont(DesignFontFace, DesignFontPoints), clWindowText};
+    TColor m_colorDialog = clBlack;
+
+    // Dragging.
+    bool m_dragActive = false;
+    int m_grabX = 0;
+    int m_grabY = 0;
+
+    // Size hints.
+    QString m_hint;
+};
+
+// The hand pointer drawn by this program, installed in place of the stock one.
+QCursor handPointCursor();

@@ -1,0 +1,21 @@
+// "Сохранить скин...": the mock-up's skin saved into the game under a name the user gives.
+#include "mainform/MainForm.h"
+#include "platform/Modal.h"
+#include "skin/core/SkinKeys.h"
+#include "skin/core/SkinSave.h"
+
+void TMainForm::N5Click() {
+    const auto name = Modal().inputQuery(this, QStringLiteral("Название"),
+                                         QStringLiteral("Введите название нового скина"),
+                                         QStringLiteral("Новый скин"));
+    if (!name || name->isEmpty())
+        return;
+    saveSkin(skin(), m_gameDir, *name);
+    if (Modal().messageBox(
+            this,
+            QStringLiteral(
+                "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
+            QStringLiteral("Сделать скином по умолчанию?"), TMsgIcon::Question,
+            TMsgButtons::YesNo) == TMsgResult::Yes)
+        m_configIni->WriteString(skinkeys::Options, skinkeys::Skin, *name + QStringLiteral(".zvs"));
+}
