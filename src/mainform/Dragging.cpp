@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <functional>
 
 namespace {
 
@@ -70,8 +71,9 @@ private:
 
     bool move(QMouseEvent* event) {
         const QPoint before = m_element->pos();
-        runReported(
-            [&] { (m_form.*m_move)(m_element, event->modifiers(), at(event).x(), at(event).y()); });
+        const QPoint p = at(event);
+        const Qt::KeyboardModifiers shift = event->modifiers();
+        runReported([&] { std::invoke(m_move, m_form, m_element, shift, p.x(), p.y()); });
         if (m_element->pos() == before)
             return false;
         m_moved = true;

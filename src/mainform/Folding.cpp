@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <functional>
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
                 return false;
             m_pressed = false;
             if (m_box->rect().contains(mouse->position().toPoint()))
-                runReported([this] { (m_form.*m_handler)(); });
+                runReported([this] { std::invoke(m_handler, m_form); });
         }
         return false;
     }
