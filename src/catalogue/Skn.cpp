@@ -13,6 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
 #include "skin/core/SkinFolder.h"
+#include "skin/core/SkinKeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -199,11 +200,11 @@ void TChSkin::ListBox1Click() {
         } catch (const TError&) {
         }
     }
-    const QString section = QStringLiteral("About");
-    Label2->setText(skin.ReadString(section, QStringLiteral("Author"), {}));
-    Label4->setText(skin.ReadString(section, QStringLiteral("Mail"), {}));
+    using namespace skinkeys;
+    Label2->setText(skin.ReadString(About, Author, {}));
+    Label4->setText(skin.ReadString(About, Mail, {}));
     Memo1->clear();
-    Memo1->appendPlainText(skin.ReadString(section, QStringLiteral("Comment"), {}));
+    Memo1->appendPlainText(skin.ReadString(About, Comment, {}));
 }
 
 void TChSkin::Button2Click() {
