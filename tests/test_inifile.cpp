@@ -2,20 +2,16 @@
 #include "platform/core/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/Permissions.h"
+#include "support/UnreadableFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <ostream>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -303,27 +299,7 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // A device, a pipe or a huge file given a skin file's name would never end, never answer,
 // or take the memory: each is refused at once, and a write to it changes nothing.
 TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
-    struct Case {
-        const char* what;
-        std::function<bool(const QString&)> make; // false: this system cannot make it
-        QString reason;
-    };
-    const std::vector<Case> cases = {
-        {"link to an endless device",
-         [](const QString& p) { return QFile::link(u"/dev/zero"_s, p); }, u"Not a regular file"_s},
-#ifdef Q_OS_UNIX
-        {"pipe without a writer",
-         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
-         u"Not a regular file"_s},
-#endif
-        {"file beyond any INI file",
-         [](const QString& p) {
-             QFile file(p);
-             return file.open(QIODevice::WriteOnly) && file.resize(MaxIniFileBytes + 1);
-         },
-         u"The file is too large (%1 bytes)"_s.arg(MaxIniFileBytes + 1)},
-    };
-    for (const Case& c : cases) {
+    for (const TUnreadableFile& c : unreadableFiles()) {
         SCOPED_TRACE(c.what);
         const QString file = path(u"hostile.ini"_s);
         QFile::remove(file);

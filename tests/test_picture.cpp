@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Picture.h"
+#include "support/UnreadableFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -605,18 +606,18 @@ TEST(Metafiles, FontconfigShutdownReachesTheProgramsOwnDefinition) {
 #endif
 
 #if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-
 // A pipe or a device under a picture's name is refused at once instead of being read
 // forever.
 TEST(PictureFiles, PipesAndDevicesAreRefused) {
     QTemporaryDir dir;
-    const QString pipe = dir.filePath(u"pipe.bmp"_s);
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    const QString device = dir.filePath(u"zero.jpg"_s);
-    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
-    for (const QString& path : {pipe, device}) {
-        SCOPED_TRACE(path.toStdString());
+    for (const TUnreadableFile& c : unreadableFiles()) {
+        if (!c.special)
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(u"special.bmp"_s);
+        QFile::remove(path);
+        if (!c.make(path))
+            continue;
         try {
             TPicture::fromFile(path);
             ADD_FAILURE() << "loaded";

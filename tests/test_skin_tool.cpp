@@ -14,6 +14,7 @@
 #include "support/NativeNames.h"
 #include "support/Permissions.h"
 #include "support/QtPrinters.h"
+#include "support/UnreadableFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -651,13 +652,20 @@ TEST(SkinToolTest, RenderOnAFullDiskKeepsTheOldFilesAndSaysWhy) {
 #ifdef Q_OS_UNIX
 TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
     const TGameCopy game;
-    const QString pipe = game.file(u"Skins/Pipe.zvs"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& command : {u"check"_s, u"render"_s}) {
-        const ToolRun run = runTool({command, pipe});
-        EXPECT_EQ(run.status, ExitFindings) << command.toStdString();
-        EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
-            << command.toStdString() << run.out.toStdString() << run.err.toStdString();
+    for (const TUnreadableFile& c : unreadableFiles()) {
+        if (!c.special)
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString special = game.file(u"Skins/Special.zvs"_s);
+        QFile::remove(special);
+        if (!c.make(special))
+            continue;
+        for (const QString& command : {u"check"_s, u"render"_s}) {
+            const ToolRun run = runTool({command, special});
+            EXPECT_EQ(run.status, ExitFindings) << command.toStdString();
+            EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
+                << command.toStdString() << run.out.toStdString() << run.err.toStdString();
+        }
     }
 }
 

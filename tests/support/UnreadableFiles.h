@@ -10,6 +10,10 @@ struct TUnreadableFile {
     const char* what;
     // Makes the thing at `path`; false where this system cannot make it.
     std::function<bool(const QString& path)> make;
+    // Not a regular file at all (a device, a pipe), whatever a reader limits.
+    bool special;
+    // Why opening it as a skin file or Config.ini is refused.
+    QString reason;
 };
 
 const std::vector<TUnreadableFile>& unreadableFiles();
