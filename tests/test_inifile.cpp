@@ -299,14 +299,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // A device, a pipe or a huge file given a skin file's name would never end, never answer,
 // or take the memory: each is refused at once, and a write to it changes nothing.
 TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
-    for (const TUnreadableFile& c : unreadableFiles()) {
-        SCOPED_TRACE(c.what);
-        const QString file = path(u"hostile.ini"_s);
-        QFile::remove(file);
-        if (!c.make(file)) {
-            std::cout << "skipped: " << c.what << "\n";
-            continue;
-        }
+    const QString file = path(u"hostile.ini"_s);
+    forEachUnreadableFile(file, [&](const TUnreadableFile& c) {
         const qint64 before = QFileInfo(file).size();
         const QString expected =
             u"Cannot open file \"%1\". "_s.arg(QDir::toNativeSeparators(file)) + c.reason;
@@ -318,7 +312,7 @@ TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
         }
         EXPECT_THROW(TIniFile(file).WriteString(u"O"_s, u"K"_s, u"v"_s), TError);
         EXPECT_EQ(QFileInfo(file).size(), before);
-    }
+    });
 }
 
 const QByteArray OldConfig = "; keep\r\n[Options]\r\nSkin=Old.zvs\r\n";

@@ -610,21 +610,18 @@ TEST(Metafiles, FontconfigShutdownReachesTheProgramsOwnDefinition) {
 // forever.
 TEST(PictureFiles, PipesAndDevicesAreRefused) {
     QTemporaryDir dir;
-    for (const TUnreadableFile& c : unreadableFiles()) {
-        if (!c.special)
-            continue;
-        SCOPED_TRACE(c.what);
-        const QString path = dir.filePath(u"special.bmp"_s);
-        QFile::remove(path);
-        if (!c.make(path))
-            continue;
-        try {
-            TPicture::fromFile(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const TError& e) {
-            EXPECT_TRUE(e.message().startsWith(u"Cannot open file \""_s)) << e.what();
-        }
-        EXPECT_THROW(TPicture::readBitmap(path), TError);
-    }
+    const QString path = dir.filePath(u"special.bmp"_s);
+    forEachUnreadableFile(
+        path,
+        [&path](const TUnreadableFile&) {
+            try {
+                TPicture::fromFile(path);
+                ADD_FAILURE() << "loaded";
+            } catch (const TError& e) {
+                EXPECT_TRUE(e.message().startsWith(u"Cannot open file \""_s)) << e.what();
+            }
+            EXPECT_THROW(TPicture::readBitmap(path), TError);
+        },
+        true);
 }
 #endif

@@ -310,14 +310,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenSkinTest, ::testing::ValuesIn(BrokenCases)
                              return name.toStdString();
                          });
 
-// The checker says "error" exactly where the editor's load of the same skin fails.
+namespace {
+
+// The checker gives an error for the game in `gameDir` exactly where the editor's load of
+// the same skin fails, and where both refuse, the editor's reason.
+void expectCheckAgreesWithLoad(const QString& gameDir, bool fails) {
+    const TSkinReport report = check(gameDir + u"/Skins/Keramik.zvs"_s, gameDir);
+    TMainForm editor(nullptr, false);
+    editor.setGameDir(gameDir);
+    QString refusal;
+    try {
+        LoadSkin(editor, gameDir + u"\\Skins\\Keramik.zvs"_s);
+    } catch (const TError& e) {
+        refusal = e.message();
+    }
+    EXPECT_EQ(report.count(Severity::Error) > 0, fails) << describe(report).toStdString();
+    EXPECT_EQ(!refusal.isEmpty(), fails) << refusal.toStdString();
+    if (fails && report.count(Severity::Error) > 0 && !refusal.isEmpty()) {
+        EXPECT_TRUE(describe(report).contains(refusal) ||
+                    refusal.contains(u"leads out of the game folder"_s) ||
+                    refusal.contains(u"outside the game folder"_s))
+            << describe(report).toStdString() << "\n"
+            << refusal.toStdString();
+    }
+}
+
+} // namespace
+
 TEST(SkinCheckTest, ErrorsExactlyWhereTheEditorRefuses) {
     struct Case {
         const char* what;
         std::function<void(const TBrokenSkin&)> change;
         bool fails;
     };
-    const QString outside = QDir::tempPath() + u"/tessarin-outside.bmp"_s;
     const Case cases[] = {
         {"the demo skin as it is", [](const TBrokenSkin&) {}, false},
         {"pictures too large together",
@@ -338,40 +363,17 @@ TEST(SkinCheckTest, ErrorsExactlyWhereTheEditorRefuses) {
         {"a path out of the game folder",
          [](const TBrokenSkin& s) { s.set(Bitmaps, u"Start"_s, u"..\\..\\..\\Start.bmp"_s); },
          true},
-        {"a picture linking out of the game folder",
-         [&outside](const TBrokenSkin& s) {
-             QFile::remove(outside);
-             QFile::copy(s.picture(u"Start.bmp"_s), outside);
-             QFile::remove(s.picture(u"Start.bmp"_s));
-             QFile::link(outside, s.picture(u"Start.bmp"_s));
-         },
-         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TBrokenSkin skin;
         c.change(skin);
-        const TSkinReport report = check(skin.skin(), skin.game.path());
-        TMainForm editor(nullptr, false);
-        editor.setGameDir(skin.game.path());
-        QString refusal;
-        try {
-            LoadSkin(editor, skin.game.path() + u"\\Skins\\Keramik.zvs"_s);
-        } catch (const TError& e) {
-            refusal = e.message();
-        }
-        EXPECT_EQ(report.count(Severity::Error) > 0, c.fails) << describe(report).toStdString();
-        EXPECT_EQ(!refusal.isEmpty(), c.fails) << refusal.toStdString();
-        // Where both refuse, the checker gives the editor's reason.
-        if (c.fails && report.count(Severity::Error) > 0 && !refusal.isEmpty()) {
-            EXPECT_TRUE(describe(report).contains(refusal) ||
-                        refusal.contains(u"leads out of the game folder"_s) ||
-                        refusal.contains(u"outside the game folder"_s))
-                << describe(report).toStdString() << "\n"
-                << refusal.toStdString();
-        }
+        expectCheckAgreesWithLoad(skin.game.path(), c.fails);
     }
-    QFile::remove(outside);
+    // Links out of the game folder, and the ones that stay within it.
+    forEachLinkCase<TGameCopy>([](const TLinkCase& c, const TGameCopy& game, const QString&) {
+        expectCheckAgreesWithLoad(game.path(), !c.allowed);
+    });
 }
 
 namespace {
@@ -652,21 +654,18 @@ TEST(SkinToolTest, RenderOnAFullDiskKeepsTheOldFilesAndSaysWhy) {
 #ifdef Q_OS_UNIX
 TEST(SkinToolTest, PipesAreRefusedNotWaitedOn) {
     const TGameCopy game;
-    for (const TUnreadableFile& c : unreadableFiles()) {
-        if (!c.special)
-            continue;
-        SCOPED_TRACE(c.what);
-        const QString special = game.file(u"Skins/Special.zvs"_s);
-        QFile::remove(special);
-        if (!c.make(special))
-            continue;
-        for (const QString& command : {u"check"_s, u"render"_s}) {
-            const ToolRun run = runTool({command, special});
-            EXPECT_EQ(run.status, ExitFindings) << command.toStdString();
-            EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
-                << command.toStdString() << run.out.toStdString() << run.err.toStdString();
-        }
-    }
+    const QString special = game.file(u"Skins/Special.zvs"_s);
+    forEachUnreadableFile(
+        special,
+        [&special](const TUnreadableFile&) {
+            for (const QString& command : {u"check"_s, u"render"_s}) {
+                const ToolRun run = runTool({command, special});
+                EXPECT_EQ(run.status, ExitFindings) << command.toStdString();
+                EXPECT_TRUE((run.out + run.err).contains(u"not a regular file"_s))
+                    << command.toStdString() << run.out.toStdString() << run.err.toStdString();
+            }
+        },
+        true);
 }
 
 // A picture goes only into a .png file, and never over a file the run reads, however it is

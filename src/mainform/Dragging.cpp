@@ -146,7 +146,7 @@ void TMainForm::connectDragging() {
     for (size_t i = 1; i < m_buttons.size(); ++i)
         route(m_buttons[i], *this, &TMainForm::BmpButton1MouseMove);
     route(taskbar(), *this, &TMainForm::Image4MouseMove);
-    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
+    for (QLabel* label : m_captions)
         route(label, *this, &TMainForm::UsernameLabelMouseMove);
 }
 

@@ -90,9 +90,9 @@ TBmpButton* TMainForm::button(const elements::Button& button) const {
 }
 
 QLabel* TMainForm::caption(const elements::Caption& caption) const {
-    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
-        if (label->objectName() == QLatin1String(caption.control))
-            return label;
+    for (size_t i = 0; i < elements::Captions.size(); ++i)
+        if (qstrcmp(elements::Captions[i].control, caption.control) == 0)
+            return m_captions[i];
     Q_UNREACHABLE();
     return nullptr;
 }

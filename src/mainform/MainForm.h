@@ -95,9 +95,9 @@ public:
     const std::array<TImage*, 14>& images() const { return m_images; }
     const std::array<TBmpButton*, 11>& buttons() const { return m_buttons; }
     TImage* taskbar() const { return m_images[4]; }
-    QLabel* usernameLabel() const { return m_usernameLabel; }
-    QLabel* dateLabel() const { return m_dateLabel; }
-    QLabel* label45() const { return m_label45; }
+    QLabel* usernameLabel() const { return m_captions[0]; }
+    QLabel* dateLabel() const { return m_captions[1]; }
+    QLabel* label45() const { return m_captions[2]; }
 
     // The control that stands for an entry of the element catalogue.
     QGroupBox* groupBox(const elements::Panel& panel) const;
@@ -224,9 +224,7 @@ private:
     std::array<QGroupBox*, 13> m_groupBoxes{};
     std::array<TImage*, 14> m_images{};
     std::array<TBmpButton*, 11> m_buttons{};
-    QLabel* m_usernameLabel = nullptr;
-    QLabel* m_dateLabel = nullptr;
-    QLabel* m_label45 = nullptr;
+    std::array<QLabel*, 3> m_captions{}; // in the order of elements::Captions
 
     // Menus.
     QMenuBar* m_mainMenu1 = nullptr;

@@ -180,14 +180,16 @@ void TMainForm::buildCaptions() {
     setControlCursor(taskbar, crSizeAll);
     m_images.at(componentNumber(TaskbarImage)) = taskbar;
 
-    m_usernameLabel =
+    QLabel* username =
         addText(m_client, QStringLiteral("Ася"), 656, 544, QStringLiteral("UsernameLabel"));
-    m_dateLabel = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
-                          QStringLiteral("DateLabel"));
-    setWidgetFont(m_dateLabel, designFont(clBlack));
-    m_label45 = addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
-    setWidgetFont(m_label45, designFont(clBlack));
-    m_label45->setToolTip(QStringLiteral("Номер текущей версии игры."));
+    QLabel* date = addText(m_client, QStringLiteral("08:00 17.12.2003"), 675, 544,
+                           QStringLiteral("DateLabel"));
+    setWidgetFont(date, designFont(clBlack));
+    QLabel* version =
+        addText(m_client, QStringLiteral("4.0.0"), 765, 548, QStringLiteral("Label45"));
+    setWidgetFont(version, designFont(clBlack));
+    m_captions = {username, date, version};
+    version->setToolTip(QStringLiteral("Номер текущей версии игры."));
 }
 
 void TMainForm::buildButtons() {

@@ -7,9 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Placement.h"
 #include "platform/WidgetFont.h"
-#include "platform/core/Errors.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinFolder.h"
@@ -128,20 +126,22 @@ private:
     TMainForm& f;
 };
 
-} // namespace
-
-void LoadSkin(TMainForm& form, const QString& path) {
-    const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
-    // The skin file as it was when the load began (see TIniText).
-    const TIniText skin = TIniText::readFile(path);
+// Within the caller's TGameFolders scope.
+void apply(TMainForm& form, const TIniText& skin) {
     TLoader loader(form);
     readSkin(skin, loader);
     loader.finish();
 }
 
+} // namespace
+
+void LoadSkin(TMainForm& form, const QString& path) {
+    const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
+    // The skin file as it was when the load began (see TIniText).
+    apply(form, TIniText::readFile(path));
+}
+
 void LoadSkin(TMainForm& form, const TIniText& skin) {
     const TGameFolders inside(form.gameDir()); // for its pictures
-    TLoader loader(form);
-    readSkin(skin, loader);
-    loader.finish();
+    apply(form, skin);
 }

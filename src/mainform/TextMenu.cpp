@@ -50,7 +50,7 @@ void TMainForm::buildTextMenu() {
                             m_textPopup->popup(source->mapToGlobal(at));
                         });
     };
-    for (QLabel* label : {m_usernameLabel, m_dateLabel, m_label45})
+    for (QLabel* label : m_captions)
         offer(label, label);
     offer(m_client, this);
 }
