@@ -65,6 +65,17 @@ const MenuItem Tree[] = {
     {&TMainActions::N18, "N18", u"&О программе...", "N17"},
 };
 
+// The items of `items` that the tree above names; the editor's own additions (the Edit menu)
+// sit beside them.
+QList<QAction*> specified(QList<QAction*> items) {
+    items.removeIf([](const QAction* a) {
+        return std::none_of(std::begin(Tree), std::end(Tree), [a](const MenuItem& m) {
+            return a->objectName() == QLatin1String(m.name);
+        });
+    });
+    return items;
+}
+
 TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
     QHash<QString, QList<QAction*>> seen;
     for (const MenuItem& m : Tree) {
@@ -78,13 +89,13 @@ TEST_F(MainMenu, TreeHasEveryItemInScreenOrderWithoutShortcuts) {
         }
         EXPECT_TRUE(action->shortcut().isEmpty());
         const QList<QAction*> siblings =
-            m.parent ? form.findChild<QMenu*>(QLatin1String(m.parent))->actions()
-                     : form.mainMenu1()->actions();
+            specified(m.parent ? form.findChild<QMenu*>(QLatin1String(m.parent))->actions()
+                               : form.mainMenu1()->actions());
         const QString parent = m.parent ? QLatin1String(m.parent) : QStringLiteral("bar");
         seen[parent].append(action);
         EXPECT_EQ(siblings.mid(0, seen[parent].size()), seen[parent]) << "screen order";
     }
-    EXPECT_EQ(form.mainMenu1()->actions().size(), 3);
+    EXPECT_EQ(specified(form.mainMenu1()->actions()).size(), 3);
 }
 
 // Choosing an item runs its own handler: the first question it asks tells which one ran.

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +54,8 @@ const PanelDesign Panels[] = {
 };
 
 TEST_F(MockUp, WindowHasItsCaptionClientAreaColourAndFont) {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Тессарин для игры Зелвора 4"));
+    form.winId(); // the title as the system shows it, with no unsaved mark
+    EXPECT_EQ(form.windowHandle()->title(), QStringLiteral("Тессарин для игры Зелвора 4"));
     EXPECT_EQ(form.clientArea()->size(), QSize(800, 600));
     EXPECT_EQ(form.color(), clBtnFace);
     const TFontSpec font = widgetFont(form.clientArea());

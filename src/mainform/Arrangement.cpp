@@ -20,15 +20,21 @@ constexpr int WindowCentre = WindowWidth / 2;
 struct Command {
     QAction* TMainActions::*item;
     void (TMainForm::*handler)();
+    const char16_t* step; // the undo step's name
 };
 
 const Command Commands[] = {
-    {&TMainActions::N24, &TMainForm::N24Click}, {&TMainActions::N21, &TMainForm::N21Click},
-    {&TMainActions::N23, &TMainForm::N23Click}, {&TMainActions::N26, &TMainForm::N26Click},
-    {&TMainActions::N31, &TMainForm::N31Click}, {&TMainActions::N29, &TMainForm::N29Click},
-    {&TMainActions::N30, &TMainForm::N30Click}, {&TMainActions::N33, &TMainForm::N33Click},
-    {&TMainActions::N27, &TMainForm::N27Click}, {&TMainActions::N32, &TMainForm::N32Click},
-    {&TMainActions::N35, &TMainForm::N35Click},
+    {&TMainActions::N24, &TMainForm::N24Click, u"выравнивание по левому краю"},
+    {&TMainActions::N21, &TMainForm::N21Click, u"выравнивание по центру"},
+    {&TMainActions::N23, &TMainForm::N23Click, u"выравнивание по правому краю"},
+    {&TMainActions::N26, &TMainForm::N26Click, u"выравнивание по нижнему краю"},
+    {&TMainActions::N31, &TMainForm::N31Click, u"выравнивание кнопок по левому краю"},
+    {&TMainActions::N29, &TMainForm::N29Click, u"выравнивание кнопок по центру"},
+    {&TMainActions::N30, &TMainForm::N30Click, u"выравнивание кнопок по правому краю"},
+    {&TMainActions::N33, &TMainForm::N33Click, u"выстраивание кнопок по высоте"},
+    {&TMainActions::N27, &TMainForm::N27Click, u"перемещение кнопок на панель задач"},
+    {&TMainActions::N32, &TMainForm::N32Click, u"выравнивание кнопок по нижнему краю"},
+    {&TMainActions::N35, &TMainForm::N35Click, u"выравнивание всего по центру"},
 };
 
 // The menu buttons in row order, Start first.
@@ -68,7 +74,7 @@ void setLeft(QWidget* w, int left) {
 
 void TMainForm::connectArrangement() {
     for (const Command& command : Commands)
-        connectReported(m_actions.*command.item, &QAction::triggered, this, command.handler);
+        connectEdit(m_actions.*command.item, QString::fromUtf16(command.step), command.handler);
 }
 
 void TMainForm::N24Click() {

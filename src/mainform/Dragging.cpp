@@ -153,6 +153,7 @@ void TMainForm::connectDragging() {
 void TMainForm::BmpButton1MouseDown(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
                                     int y) {
     m_dragActive = true;
+    m_dragStart = editState();
     m_grabX = x;
     m_grabY = y;
 }
@@ -172,4 +173,7 @@ void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, i
 void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     m_dragActive = false;
     m_unfoldLimit = m_buttons[1]->y();
+    // A press and release in place changes no place: no step.
+    if (m_dragStart)
+        m_history->record(QStringLiteral("перемещение"), *std::exchange(m_dragStart, {}));
 }

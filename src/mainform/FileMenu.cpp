@@ -85,7 +85,8 @@ void TMainForm::buildMainMenu() {
     connectReported(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);
     connectReported(m_actions.N5, &QAction::triggered, this, &TMainForm::N5Click);
     connectReported(m_actions.N7, &QAction::triggered, this, &TMainForm::N7Click);
-    connectReported(m_actions.N36, &QAction::triggered, this, &TMainForm::N36Click);
+    connectEdit(m_actions.N36, QStringLiteral("изменение информации об авторе"),
+                &TMainForm::N36Click);
     connectReported(m_actions.N18, &QAction::triggered, this, &TMainForm::N18Click);
 }
 

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QUndoStack>
 
 TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSkin)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -28,6 +30,7 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
     buildPanels();
     buildButtons();
     buildMainMenu();
+    buildEditMenu();
     buildPictureMenu();
     buildTextMenu();
     buildSizeHints();
@@ -41,7 +44,8 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
 TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWindow() {
-    setWindowTitle(QStringLiteral("Тессарин для игры Зелвора 4"));
+    // The mark shows while the skin differs from the one last loaded or saved.
+    setWindowTitle(QStringLiteral("Тессарин для игры Зелвора 4[*]"));
     setWindowIcon(QIcon(QStringLiteral(":/tessarin.svg")));
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -107,6 +111,8 @@ void TMainForm::FormCreate() {
     // A value of nothing but blanks would name the Skins folder itself.
     if (skin.trimmed().isEmpty())
         throw TError(QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"));
+    // The skin the editor starts with is where the history begins, also when it failed.
+    const auto start = qScopeGuard([this] { undoStack()->clear(); });
     LoadSkin(*this, skinsFilePath(m_gameDir, skin, skinkeys::Options, key));
     installCursor(crHandPoint, handPointCursor());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainform/EditHistory.h"
 #include "platform/Modal.h"
 #include "platform/core/Color.h"
 #include "platform/core/Fonts.h"
@@ -9,12 +10,14 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QUndoStack;
 class TBmpButton;
 class QDialog;
 class TImage;
@@ -36,6 +39,8 @@ struct TMainActions {
             *N25 = nullptr, *N26 = nullptr, *N22 = nullptr, *N31 = nullptr, *N29 = nullptr,
             *N30 = nullptr, *N28 = nullptr, *N33 = nullptr, *N27 = nullptr, *N32 = nullptr,
             *N35 = nullptr, *N34 = nullptr, *N36 = nullptr;
+    // Edit: undo and redo.
+    QAction *EditMenu = nullptr, *Undo = nullptr, *Redo = nullptr;
     // "?"
     QAction *N17 = nullptr, *N18 = nullptr;
     // The picture menu.
@@ -81,6 +86,16 @@ public:
 
     // The skin the mock-up shows, as a value: what a save writes (Skin.cpp).
     TSkin skin() const;
+    // Sets the parts `parts` of the mock-up's skin to those of `skin`.
+    void applySkin(const TSkin& skin, const TSkinParts& parts = TSkinParts().set());
+
+    // Undo and redo (Undo.cpp). Every edit of the skin is one step; the clean step is the
+    // skin as last loaded or saved.
+    TEditHistory& history() const { return *m_history; }
+    QUndoStack* undoStack() const;
+    TEditState editState() const;
+    void UndoClick();
+    void RedoClick();
 
     const TSkinAbout& authorInfo() const { return m_authorInfo; }
     void setAuthorInfo(const TSkinAbout& info) { m_authorInfo = info; }
@@ -199,6 +214,10 @@ private:
     void buildPanel(int index);
     void buildButtons();
     void buildMainMenu();
+    void buildEditMenu();
+    // Connects a menu item to a command whose changes to the skin are one undo step.
+    void connectEdit(QAction* item, const QString& step, void (TMainForm::*command)());
+    void applyEditView(const TEditView& view);
     void buildPictureMenu();
     void buildTextMenu();
     void buildSizeHints();
@@ -219,6 +238,7 @@ private:
     std::unique_ptr<TIniFile> m_configIni;
     TSkinAbout m_authorInfo;
     int m_unfoldLimit = 0;
+    std::unique_ptr<TEditHistory> m_history;
 
     // Design controls.
     std::array<QGroupBox*, 13> m_groupBoxes{};
@@ -243,9 +263,25 @@ private:
     bool m_dragActive = false;
     int m_grabX = 0;
     int m_grabY = 0;
+    std::optional<TEditState> m_dragStart; // the state at the press, for the drag's step
 
     // Size hints.
     QString m_hint;
+};
+
+// One undo step around an edit: the state before it is read at the start, and the step is
+// pushed at the end, also when the edit ends half-way by an error.
+class TEditStep {
+public:
+    TEditStep(TMainForm& form, QString text);
+    ~TEditStep();
+    TEditStep(const TEditStep&) = delete;
+    TEditStep& operator=(const TEditStep&) = delete;
+
+private:
+    TMainForm& m_form;
+    QString m_text;
+    TEditState m_before;
 };
 
 // The hand pointer drawn by this program, installed in place of the stock one.

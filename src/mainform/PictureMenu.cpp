@@ -20,16 +20,19 @@ struct MenuEntry {
     const char* name;
     const char16_t* caption;
     void (TMainForm::*handler)();
+    const char16_t* step; // the undo step's name
 };
 
 const MenuEntry PictureMenu[] = {
-    {&TMainActions::N8, "N8", u"За&грузить изображение...", &TMainForm::N8Click},
-    {&TMainActions::N9, "N9", u"У&далить изображение...", &TMainForm::N9Click},
-    {&TMainActions::N10, "N10", u"-", nullptr},
-    {&TMainActions::N11, "N11", u"&Центрировать", &TMainForm::N11Click},
-    {&TMainActions::N12, "N12", u"&Растянуть", &TMainForm::N12Click},
-    {&TMainActions::N13, "N13", u"-", nullptr},
-    {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click},
+    {&TMainActions::N8, "N8", u"За&грузить изображение...", &TMainForm::N8Click,
+     u"загрузку изображения"},
+    {&TMainActions::N9, "N9", u"У&далить изображение...", &TMainForm::N9Click,
+     u"удаление изображения"},
+    {&TMainActions::N10, "N10", u"-", nullptr, nullptr},
+    {&TMainActions::N11, "N11", u"&Центрировать", &TMainForm::N11Click, u"центрирование"},
+    {&TMainActions::N12, "N12", u"&Растянуть", &TMainForm::N12Click, u"растягивание"},
+    {&TMainActions::N13, "N13", u"-", nullptr, nullptr},
+    {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click, u"изменение прозрачности"},
 };
 
 // The three kinds the menu tells apart.
@@ -46,7 +49,7 @@ void TMainForm::buildPictureMenu() {
                                                         : m_groupImage->addAction(caption);
         action->setObjectName(QLatin1String(entry.name));
         if (entry.handler)
-            connectReported(action, &QAction::triggered, this, entry.handler);
+            connectEdit(action, QString::fromUtf16(entry.step), entry.handler);
         m_actions.*entry.slot = action;
     }
     connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);

@@ -16,6 +16,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QUndoStack>
 
 using namespace elements;
 using namespace skinkeys;
@@ -133,15 +134,24 @@ void apply(TMainForm& form, const TIniText& skin) {
     loader.finish();
 }
 
+// A load is one undo step, also when it stopped half-way; a whole one is the clean state.
+void applyAsStep(TMainForm& form, const TIniText& skin) {
+    {
+        const TEditStep step(form, QStringLiteral("загрузку скина"));
+        apply(form, skin);
+    }
+    form.undoStack()->setClean();
+}
+
 } // namespace
 
 void LoadSkin(TMainForm& form, const QString& path) {
     const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
     // The skin file as it was when the load began (see TIniText).
-    apply(form, TIniText::readFile(path));
+    applyAsStep(form, TIniText::readFile(path));
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {
     const TGameFolders inside(form.gameDir()); // for its pictures
-    apply(form, skin);
+    applyAsStep(form, skin);
 }

@@ -4,6 +4,8 @@
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinSave.h"
 
+#include <QUndoStack>
+
 void TMainForm::N5Click() {
     const auto name = Modal().inputQuery(this, QStringLiteral("Название"),
                                          QStringLiteral("Введите название нового скина"),
@@ -11,6 +13,7 @@ void TMainForm::N5Click() {
     if (!name || name->isEmpty())
         return;
     saveSkin(skin(), m_gameDir, *name);
+    undoStack()->setClean();
     if (Modal().messageBox(
             this,
             QStringLiteral(

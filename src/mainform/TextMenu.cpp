@@ -37,8 +37,8 @@ void TMainForm::buildTextMenu() {
     QAction* color = m_actions.N16 = m_textPopup->addAction(QStringLiteral("Ц&вет..."));
     font->setObjectName(QStringLiteral("N15"));
     color->setObjectName(QStringLiteral("N16"));
-    connectReported(font, &QAction::triggered, this, &TMainForm::N15Click);
-    connectReported(color, &QAction::triggered, this, &TMainForm::N16Click);
+    connectEdit(font, QStringLiteral("изменение шрифта"), &TMainForm::N15Click);
+    connectEdit(color, QStringLiteral("изменение цвета"), &TMainForm::N16Click);
 
     // The client area stands for the window: right-clicks on the background, the panels'
     // titles and frames and the sample rows carry no menu of their own and reach it.

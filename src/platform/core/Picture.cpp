@@ -168,6 +168,14 @@ TPicture TPicture::emptyBitmap() {
     return picture;
 }
 
+bool TPicture::isSameAs(const TPicture& other) const {
+    return m_kind == other.m_kind && (m_data == other.m_data || (isEmpty() && other.isEmpty()));
+}
+
+qint64 TPicture::sharedBytes() const {
+    return (m_data ? decodedBytes(*m_data) : 0) + m_bytes.size();
+}
+
 bool TPicture::isEmpty() const {
     return m_kind == TPictureKind::None || size().isEmpty();
 }

@@ -40,6 +40,13 @@ public:
     // The bytes a JPEG, icon or metafile was read from (empty for the other kinds).
     const QByteArray& bytes() const { return m_bytes; }
 
+    // The same picture: a copy of it, or both without pixels and of one kind. Pictures read
+    // twice from one file are two pictures.
+    bool isSameAs(const TPicture& other) const;
+    // What tells copies of one picture from other pictures, and the memory they share.
+    const void* sharedKey() const { return m_data.get(); }
+    qint64 sharedBytes() const;
+
     // Draws the picture scaled into `target`. With `transparent`, a bitmap leaves out the
     // colour of its bottom-left pixel; other kinds ignore the switch.
     void draw(QPainter& painter, const QRect& target, bool transparent) const;

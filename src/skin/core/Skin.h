@@ -14,6 +14,10 @@ struct TSkinPicture {
     bool center = false;
     bool stretch = false;
     bool transparent = false;
+    bool operator==(const TSkinPicture& o) const {
+        return picture.isSameAs(o.picture) && center == o.center && stretch == o.stretch &&
+               transparent == o.transparent;
+    }
 };
 
 // A menu button: its strip of four frames, always a bitmap.
@@ -21,11 +25,17 @@ struct TSkinButton {
     QImage strip;
     bool transparent = false;
     QPoint place;
+    // The same strip is the same shared image; another image is another strip.
+    bool operator==(const TSkinButton& o) const {
+        return strip.cacheKey() == o.strip.cacheKey() && transparent == o.transparent &&
+               place == o.place;
+    }
 };
 
 struct TSkinCaption {
     QPoint place;
     TFontSpec font;
+    bool operator==(const TSkinCaption&) const = default;
 };
 
 // The author's description of the skin.
@@ -47,4 +57,6 @@ struct TSkin {
     TFontSpec panelFont;                  // the panels' text
     TColor windowColor = 0;
     TSkinAbout about;
+    // Equal skins share their pictures: comparing them never compares pixels.
+    bool operator==(const TSkin&) const = default;
 };
