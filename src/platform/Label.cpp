@@ -15,8 +15,22 @@ void TLabel::setText(const QString& text) {
     adjustSize();
 }
 
+QSize TLabel::sizeHint() const {
+    if (m_sizesText != text()) {
+        m_sizes.clear();
+        m_sizesText = text();
+    }
+    const QString font = this->font().key();
+    const auto known = m_sizes.constFind(font);
+    if (known != m_sizes.cend())
+        return *known;
+    return m_sizes[font] = QLabel::sizeHint();
+}
+
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        m_sizes.clear();
     if (event->type() == QEvent::FontChange)
         adjustSize();
 }

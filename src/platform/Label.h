@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QHash>
 #include <QLabel>
 #include <QPoint>
 
@@ -11,9 +12,16 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(const QString& text, QWidget* parent = nullptr);
     void setText(const QString& text);
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    // A skin's fonts and their undo switch the labels between a few fonts: each size is
+    // measured once per font, for the text it was measured with.
+    mutable QHash<QString, QSize> m_sizes; // by QFont::key()
+    mutable QString m_sizesText;
 };
 
 // A label named `name` at `place` in `parent`, sized to its text.
