@@ -11,6 +11,7 @@
 #include "support/ScriptedModal.h"
 #include "support/SkinState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -174,6 +175,13 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoAndRedoGiveBackExactly) {
          [&] {
              textCommand(&form, &TMainActions::N15, {std::optional(bold), TMsgResult::Ok});
          }},
+        {"panel font back to the regular style alone", u"изменение шрифта"_s,
+         [&] {
+             QFont regular = bold.font;
+             regular.setBold(false);
+             textCommand(&form, &TMainActions::N15,
+                         {std::optional(TFontChoice{regular, bold.color})});
+         }},
         {"caption colour", u"изменение цвета"_s,
          [&] {
              textCommand(form.label45(), &TMainActions::N16, {std::optional<TColor>(0x123456)});
@@ -199,7 +207,8 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoAndRedoGiveBackExactly) {
         e.run();
         const Seen after = seen(form);
         ASSERT_EQ(stack().count(), steps + 1) << "one step";
-        ASSERT_FALSE(describeDifference(before.skin, after.skin).isEmpty());
+        ASSERT_TRUE(!describeDifference(before.skin, after.skin).isEmpty() ||
+                    !(before.view == after.view));
         EXPECT_EQ(form.actions().Undo->text(), u"&Отменить "_s + e.step);
         EXPECT_TRUE(form.actions().Undo->isEnabled());
         EXPECT_FALSE(form.actions().Redo->isEnabled());
@@ -287,6 +296,22 @@ TEST_F(Undo, TheTitleMarksWhatIsUnsavedAndASaveAfterUndoWritesTheUndoneSkin) {
     LoadSkin(reopened, form.gameDir() + u"\\Skins\\Отменённый.zvs"_s);
     EXPECT_EQ(describeDifference(skinState(reopened), started), QString());
     EXPECT_EQ(skinState(reopened).properties, started.properties);
+}
+
+// The history holds the pictures: with the skins' files gone, undo and redo still give back
+// both skins whole.
+TEST_F(Undo, UndoAndRedoNeedNoFile) {
+    ASSERT_TRUE(shown);
+    const TSkinState keramik = skinState(form);
+    applyFromChooser(u"Sumerki"_s);
+    const TSkinState sumerki = skinState(form);
+    ASSERT_FALSE(describeDifference(keramik, sumerki).isEmpty());
+    ASSERT_TRUE(QDir(game.file(u"Skins"_s)).removeRecursively());
+    undo();
+    EXPECT_EQ(describeDifference(skinState(form), keramik), QString());
+    redo();
+    EXPECT_EQ(describeDifference(skinState(form), sumerki), QString());
+    EXPECT_TRUE(modal->calls().empty()) << "no error was reported";
 }
 
 TEST_F(Undo, FoldsStayAsTheyAreAndTheUnfoldLimitFollowsItsStep) {

@@ -52,7 +52,7 @@ TEditHistory::~TEditHistory() {
 void TEditHistory::record(const QString& text, const TEditState& before) {
     const TEditState after = m_read();
     TSkinChange change(before.skin, after.skin);
-    if (change.isEmpty())
+    if (change.isEmpty() && !before.view.styleDiffers(after.view))
         return;
     push(std::make_shared<const Step>(Step{text, std::move(change), before.view, after.view}));
     trim(after.skin);

@@ -22,6 +22,11 @@ struct TEditView {
     int panelWeight = QFont::Normal;
     bool panelItalic = false;
     bool operator==(const TEditView&) const = default;
+    // What the user sees changed beside the skin: the panels' style. The rest follows the
+    // skin or a drag, which are steps by themselves.
+    bool styleDiffers(const TEditView& o) const {
+        return panelWeight != o.panelWeight || panelItalic != o.panelItalic;
+    }
 };
 
 struct TEditState {
@@ -48,7 +53,7 @@ public:
     QUndoStack& stack() const { return *m_stack; }
 
     // Pushes the step from `before` to the state now, called `text` ("перемещение"), unless
-    // the skin stayed as it was.
+    // the skin and the panels' style stayed as they were.
     void record(const QString& text, const TEditState& before);
 
     // The memory of the pictures that only the history holds, not the skin shown. Beyond
