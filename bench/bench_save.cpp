@@ -40,6 +40,7 @@ public:
         return std::nullopt;
     }
     std::optional<TColor> chooseColor(QWidget*, TColor) override { return std::nullopt; }
+    std::optional<QPoint> choosePosition(QWidget*, QPoint) override { return std::nullopt; }
     void showModal(QDialog*) override {}
     void shellOpen(QWidget*, const QString&, const QString&) override {}
 };

@@ -5,6 +5,7 @@
 #include "demo/DemoGame.h"
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
+#include "platform/Image.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileNames.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <cerrno>
@@ -555,6 +557,35 @@ TEST(SkinToolTest, JsonGivesTheSameAsOneDocument) {
     EXPECT_EQ(second[u"key"_s].toString(), u"TaskbarActiv"_s);
     EXPECT_TRUE(second[u"message"_s].toString().contains(u"TaskbarActive"_s));
     EXPECT_TRUE(skins[1].toObject()[u"findings"_s].toArray().isEmpty());
+}
+
+// The frame of the editor's current element is the editor's own: the render never has it,
+// and taking it away leaves nothing behind.
+TEST(SkinToolTest, RenderCarriesNoneOfTheEditorsMarks) {
+    const TDemoGameFolder game;
+    TMainForm editor;
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return editor.clientArea()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage plain = shown();
+    editor.setCurrentElement(editor.taskbar());
+    const QImage marked = shown();
+    EXPECT_NE(marked, plain);
+    editor.setCurrentElement(nullptr);
+    EXPECT_EQ(shown(), plain);
+
+    const QString png = game.file(u"out.png"_s);
+    const ToolRun run = runTool({u"render"_s, game.file(u"Skins/Keramik.zvs"_s), u"--out"_s, png});
+    ASSERT_EQ(run.status, ExitClean) << run.err.toStdString();
+    const QImage rendered = QImage(png, "PNG").convertToFormat(QImage::Format_ARGB32);
+    // The frame lies one pixel around the taskbar: there the render has the skin's pixels.
+    const QRect frame = editor.taskbar()->geometry().adjusted(-1, -1, 1, 1);
+    for (const QPoint& p : {frame.topLeft(), frame.bottomRight()})
+        EXPECT_EQ(rendered.pixel(p), plain.pixel(p)) << p.x() << "," << p.y();
+    EXPECT_NE(marked.pixel(frame.topLeft()), plain.pixel(frame.topLeft()));
 }
 
 TEST(SkinToolTest, RenderIsTheEditorWindowPixelForPixel) {

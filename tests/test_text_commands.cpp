@@ -71,8 +71,12 @@ protected:
 };
 
 TEST_F(TextCommands, MenuHasFontAndColourAlwaysEnabled) {
-    const QList<QAction*> items = form.textPopup()->actions();
+    // The specified two first; the editor's own "Положение..." follows them.
+    const QList<QAction*> items = form.textPopup()->actions().mid(0, 2);
     ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(form.textPopup()->actions().mid(2),
+              (QList<QAction*>{form.findChild<QAction*>(QStringLiteral("TextPositionSeparator")),
+                               form.actions().TextPosition}));
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("N15"));
     EXPECT_EQ(items[0]->text(), QStringLiteral("Шри&фт..."));
     EXPECT_EQ(items[1]->objectName(), QStringLiteral("N16"));

@@ -3,6 +3,7 @@
 // implicit grab) until its release, also when the pointer leaves it or the window.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "mainform/PlacementMarks.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Placement.h"
@@ -132,14 +133,6 @@ void route(QWidget* element, TMainForm& form, MoveHandler move) {
     element->installEventFilter(new TDragRouter(element, form, move));
 }
 
-void moveByPointer(QWidget* element, const TMainForm& f, int x, int y) {
-    if (!f.dragActive())
-        return;
-    const QPoint grab = f.grabPoint();
-    element->move(placeable(qint64(element->x()) + x - grab.x()),
-                  placeable(qint64(element->y()) + y - grab.y()));
-}
-
 } // namespace
 
 void TMainForm::connectDragging() {
@@ -150,29 +143,46 @@ void TMainForm::connectDragging() {
         route(label, *this, &TMainForm::UsernameLabelMouseMove);
 }
 
-void TMainForm::BmpButton1MouseDown(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+void TMainForm::BmpButton1MouseDown(QWidget* element, Qt::MouseButton, Qt::KeyboardModifiers, int x,
                                     int y) {
+    setCurrentElement(element);
     m_dragActive = true;
     m_dragStart = editState();
     m_grabX = x;
     m_grabY = y;
 }
 
-void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
-    moveByPointer(sender, *this, x, y);
+void TMainForm::BmpButton1MouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y) {
+    moveByPointer(sender, shift, x, y);
 }
 
-void TMainForm::Image4MouseMove(QWidget*, Qt::KeyboardModifiers, int x, int y) {
-    moveByPointer(taskbar(), *this, x, y);
+void TMainForm::Image4MouseMove(QWidget*, Qt::KeyboardModifiers shift, int x, int y) {
+    moveByPointer(taskbar(), shift, x, y);
 }
 
-void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers, int x, int y) {
-    moveByPointer(sender, *this, x, y);
+void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers shift, int x, int y) {
+    moveByPointer(sender, shift, x, y);
+}
+
+// The element's corner follows the pointer at the grab point; with snapping on (and Ctrl
+// not held) it then snaps to what lies within reach.
+void TMainForm::moveByPointer(QWidget* element, Qt::KeyboardModifiers shift, int x, int y) {
+    if (!m_dragActive)
+        return;
+    QPoint to(placeable(qint64(element->x()) + x - m_grabX),
+              placeable(qint64(element->y()) + y - m_grabY));
+    if (snapping() && !(shift & Qt::ControlModifier))
+        to = snapped(element, to);
+    else
+        m_marks->setGuides({}, {});
+    element->move(to);
+    showCoordinates(element);
 }
 
 void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     m_dragActive = false;
     m_unfoldLimit = m_buttons[1]->y();
+    m_marks->setGuides({}, {});
     // A press and release in place changes no place: no step.
     if (m_dragStart)
         m_history->record(QStringLiteral("перемещение"), *std::exchange(m_dragStart, {}));

@@ -5,6 +5,7 @@
 
 struct TEditHistory::Step {
     QString text;
+    const void* run = nullptr;
     TSkinChange change;
     TEditView before;
     TEditView after;
@@ -20,6 +21,22 @@ public:
     ~Command() override { count(m_history.m_pictures, *m_step, -1); }
 
     const std::shared_ptr<const Step>& step() const { return m_step; }
+
+    int id() const override { return m_step->run ? 1 : -1; }
+    // QUndoStack offers only the step on top, so nothing came between the two.
+    bool mergeWith(const QUndoCommand* other) override {
+        const Step& next = *static_cast<const Command*>(other)->m_step;
+        if (next.run != m_step->run || m_history.m_rebuilding)
+            return false;
+        auto merged = std::make_shared<Step>(*m_step);
+        merged->change.append(next.change);
+        merged->after = next.after;
+        count(m_history.m_pictures, *m_step, -1);
+        m_step = std::move(merged);
+        count(m_history.m_pictures, *m_step, 1);
+        setObsolete(m_step->change.isEmpty() && !m_step->before.styleDiffers(m_step->after));
+        return true;
+    }
 
     void undo() override { apply(&TSkinChange::putBefore, m_step->before); }
     void redo() override {
@@ -49,12 +66,12 @@ TEditHistory::~TEditHistory() {
     m_stack.reset(); // its steps leave m_pictures
 }
 
-void TEditHistory::record(const QString& text, const TEditState& before) {
+void TEditHistory::record(const QString& text, const TEditState& before, const void* run) {
     const TEditState after = m_read();
     TSkinChange change(before.skin, after.skin);
     if (change.isEmpty() && !before.view.styleDiffers(after.view))
         return;
-    push(std::make_shared<const Step>(Step{text, std::move(change), before.view, after.view}));
+    push(std::make_shared<const Step>(Step{text, run, std::move(change), before.view, after.view}));
     trim(after.skin);
 }
 
@@ -100,11 +117,13 @@ void TEditHistory::trim(const TSkin& shown) {
         count(kept, *steps[first++], -1);
     const int clean = m_stack->cleanIndex() - int(first); // below 0: a dropped state
     m_stack->clear();
+    m_rebuilding = true; // steps kept apart stay apart
     for (size_t i = first; i < steps.size(); ++i) {
         push(steps[i]);
         if (m_stack->index() == clean)
             m_stack->setClean();
     }
+    m_rebuilding = false;
     if (clean < 0)
         m_stack->resetClean();
 }

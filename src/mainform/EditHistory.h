@@ -53,8 +53,9 @@ public:
     QUndoStack& stack() const { return *m_stack; }
 
     // Pushes the step from `before` to the state now, called `text` ("перемещение"), unless
-    // the skin and the panels' style stayed as they were.
-    void record(const QString& text, const TEditState& before);
+    // the skin and the panels' style stayed as they were. Steps of one `run` (an element
+    // moved by keys) that follow each other are one step.
+    void record(const QString& text, const TEditState& before, const void* run = nullptr);
 
     // The memory of the pictures that only the history holds, not the skin shown. Beyond
     // the limit the oldest steps are dropped.
@@ -80,4 +81,5 @@ private:
     Pictures m_pictures; // every picture the steps hold; outlives the stack
     std::unique_ptr<QUndoStack> m_stack;
     qint64 m_memoryLimit = DefaultMemoryLimit;
+    bool m_rebuilding = false;
 };

@@ -33,6 +33,7 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
     buildEditMenu();
     buildPictureMenu();
     buildTextMenu();
+    buildPlacement();
     buildSizeHints();
     connectDragging();
     connectArrangement();

@@ -21,6 +21,8 @@ class QUndoStack;
 class TBmpButton;
 class QDialog;
 class TImage;
+class TPlacementMarks;
+class TCoordinatesLabel;
 
 namespace elements {
 struct Panel;
@@ -41,6 +43,8 @@ struct TMainActions {
             *N35 = nullptr, *N34 = nullptr, *N36 = nullptr;
     // Edit: undo and redo.
     QAction *EditMenu = nullptr, *Undo = nullptr, *Redo = nullptr;
+    // Placement: "Положение..." of the picture and text menus, snapping in the Extra menu.
+    QAction *Position = nullptr, *TextPosition = nullptr, *Snapping = nullptr;
     // "?"
     QAction *N17 = nullptr, *N18 = nullptr;
     // The picture menu.
@@ -185,6 +189,19 @@ public:
     // ... and both together.
     void N35Click(); // packed and centred as one row
 
+    // Exact placement (Placement.cpp, Snapping.cpp). The current element is the last of the
+    // fourteen draggable elements pressed; the arrow keys move it, by 10 with Shift.
+    QWidget* currentElement() const;
+    void setCurrentElement(QWidget* element);
+    void moveCurrentBy(int dx, int dy);
+    void ImagePositionClick(); // "Положение..." of the picture menu's element
+    void TextPositionClick();  // ... of the text menu's caption
+    bool snapping() const;
+    void SnappingClick();
+    // The draggable element `widget` is or lies in, if any.
+    QWidget* draggableAt(QWidget* widget) const;
+    TPlacementMarks* placementMarks() const { return m_marks; }
+
     // Panel folding (Folding.cpp): a click on a panel's title line or frame folds or
     // unfolds it.
     void GroupBox2Click();
@@ -215,6 +232,13 @@ private:
     void buildButtons();
     void buildMainMenu();
     void buildEditMenu();
+    void buildPlacement();
+    std::array<QWidget*, 14> draggables() const;
+    void moveByPointer(QWidget* element, Qt::KeyboardModifiers shift, int x, int y);
+    QPoint snapped(QWidget* element, QPoint to);
+    void placed(QWidget* element);
+    void placeByNumbers(QWidget* element);
+    void showCoordinates(QWidget* element);
     // Connects a menu item to a command whose changes to the skin are one undo step.
     void connectEdit(QAction* item, const QString& step, void (TMainForm::*command)());
     void applyEditView(const TEditView& view);
@@ -267,6 +291,10 @@ private:
 
     // Size hints.
     QString m_hint;
+
+    // Placement.
+    TPlacementMarks* m_marks = nullptr;
+    TCoordinatesLabel* m_coordinates = nullptr;
 };
 
 // One undo step around an edit: the state before it is read at the start, and the step is

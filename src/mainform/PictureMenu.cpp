@@ -119,6 +119,9 @@ void TMainForm::GroupImagePopup() {
     setItem(m_actions.N12, panel, panel && picture, panel && picture && image->stretch());
     m_actions.N13->setVisible(panel);
     setItem(m_actions.N14, true, picture, picture && isTransparent(m_contextElement));
+    // The editor's own item, for the elements that move.
+    m_actions.Position->setVisible(!panel);
+    m_groupImage->findChild<QAction*>(QStringLiteral("PositionSeparator"))->setVisible(!panel);
 }
 
 void TMainForm::N8Click() {

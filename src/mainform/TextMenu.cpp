@@ -57,6 +57,10 @@ void TMainForm::buildTextMenu() {
 
 void TMainForm::UsernameLabelContextPopup(QWidget* element) {
     m_contextTextElement = element;
+    // The editor's own item, for the caption texts that move.
+    const bool caption = element != this;
+    m_actions.TextPosition->setVisible(caption);
+    m_textPopup->findChild<QAction*>(QStringLiteral("TextPositionSeparator"))->setVisible(caption);
 }
 
 void TMainForm::N15Click() {

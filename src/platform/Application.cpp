@@ -58,3 +58,7 @@ void TApplication::showCurrentException() {
                            TMsgButtons::Ok);
     }
 }
+
+std::unique_ptr<QSettings> programSettings() {
+    return std::make_unique<QSettings>(QStringLiteral("Tessarin"), QStringLiteral("tessarin"));
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 // The application object: owns the title and the default error box. Exceptions escaping
@@ -20,6 +22,9 @@ public:
     // Shows the current exception (call from a catch block).
     static void showCurrentException();
 };
+
+// The program's settings: ~/.config/Tessarin/tessarin.conf on Linux.
+std::unique_ptr<QSettings> programSettings();
 
 // Runs `handler`, reporting whatever it throws with the default error box.
 template <class F> void runReported(F&& handler) {

@@ -7,11 +7,13 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -21,8 +23,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTextBoundaryFinder>
 #include <QUrl>
+#include <limits>
 
 namespace {
 
@@ -281,6 +285,32 @@ public:
         if (!color.isValid())
             return std::nullopt;
         return qColorToColor(color);
+    }
+
+    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) override {
+        QDialog dialog(owner);
+        dialog.setWindowTitle(QStringLiteral("Положение"));
+        auto* form = new QFormLayout(&dialog);
+        const auto spin = [&](const QString& name, int value) {
+            auto* box = new QSpinBox(&dialog);
+            box->setObjectName(name);
+            box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            box->setValue(value);
+            form->addRow(name, box);
+            return box;
+        };
+        QSpinBox* left = spin(QStringLiteral("Left"), initial.x());
+        QSpinBox* top = spin(QStringLiteral("Top"), initial.y());
+        auto* buttons = new QDialogButtonBox(&dialog);
+        buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        left->selectAll();
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return QPoint(left->value(), top->value());
     }
 
     void showModal(QDialog* dialog) override { dialog->exec(); }

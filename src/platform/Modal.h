@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
                                                 const QString& start) = 0;
     virtual std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) = 0;
     virtual std::optional<TColor> chooseColor(QWidget* owner, TColor initial) = 0;
+    // An element's Left and Top, in the full range of a skin's values.
+    virtual std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) = 0;
     // Shows a dialog of the program modally; the result is not used.
     virtual void showModal(QDialog* dialog) = 0;
     // Hands a file, mailto link or address to the system; the outcome is not reported.

@@ -21,9 +21,6 @@ const QString GameFolderTitle = QStringLiteral("Укажите папку с и�
 const QString ArgumentHint =
     QStringLiteral("Укажите папку с игрой Зелвора 4 или файл скина из её папки Skins.");
 constexpr int ExitUsage = 2;
-// ~/.config/Tessarin/tessarin.conf on Linux.
-const QString SettingsOrganisation = QStringLiteral("Tessarin");
-const QString SettingsApplication = QStringLiteral("tessarin");
 const QString GameFolderKey = QStringLiteral("GameFolder");
 
 QString shown(const QString& path) {
@@ -140,11 +137,11 @@ std::optional<TStartPlace> placeOfArgument(const QString& argument, QString& why
 }
 
 QString rememberedGameFolder() {
-    return QSettings(SettingsOrganisation, SettingsApplication).value(GameFolderKey).toString();
+    return programSettings()->value(GameFolderKey).toString();
 }
 
 void rememberGameFolder(const QString& folder) {
-    QSettings(SettingsOrganisation, SettingsApplication).setValue(GameFolderKey, folder);
+    programSettings()->setValue(GameFolderKey, folder);
 }
 
 TWindows CreateWindows(const QString& startSkin) {

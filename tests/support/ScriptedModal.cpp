@@ -47,6 +47,16 @@ std::optional<TColor> TScriptedModal::chooseColor(QWidget*, TColor initial) {
     return next<std::optional<TColor>>(std::nullopt);
 }
 
+std::optional<QPoint> TScriptedModal::choosePosition(QWidget*, QPoint initial) {
+    m_calls.push_back({QStringLiteral("position"),
+                       QStringLiteral("%1, %2").arg(initial.x()).arg(initial.y()),
+                       {},
+                       {},
+                       {},
+                       {}});
+    return next<std::optional<QPoint>>(std::nullopt);
+}
+
 void TScriptedModal::showModal(QDialog* dialog) {
     m_calls.push_back(
         {QStringLiteral("dialog"), dialog->windowTitle(), {}, {}, {}, dialog->objectName()});

@@ -12,7 +12,8 @@
 class TScriptedModal : public TModalSeam {
 public:
     struct Call {
-        // "message", "input", "openPicture", "folder", "font", "color", "dialog", "shell"
+        // "message", "input", "openPicture", "folder", "font", "color", "position", "dialog",
+        // "shell"
         QString kind;
         QString text; // message text, prompt, dialog title, filter or shell target
         QString caption;
@@ -23,7 +24,7 @@ public:
         QString extra;
     };
     using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
-                                std::optional<TColor>>;
+                                std::optional<TColor>, std::optional<QPoint>>;
 
     void answer(Answer a) { m_answers.push_back(std::move(a)); }
     const std::vector<Call>& calls() const { return m_calls; }
@@ -39,6 +40,7 @@ public:
                                         const QString& start) override;
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;
     std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override;
+    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) override;
     void showModal(QDialog* dialog) override;
     void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) override;
 

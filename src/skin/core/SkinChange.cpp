@@ -35,9 +35,27 @@ template <class Part> void visitPictures(const Part&, const PictureVisit&) {}
 static_assert(skinparts::About + 1 == skinparts::Count);
 
 TSkinChange::TSkinChange(const TSkin& before, const TSkin& after) {
+    collect(before, after, TSkinParts().set());
+}
+
+void TSkinChange::append(const TSkinChange& next) {
+    TSkin before;
+    TSkin after;
+    next.putBefore(before);
+    putBefore(before); // this change's parts as they were first
+    putAfter(after);
+    next.putAfter(after); // and as `next` left them
+    const TSkinParts among = m_parts | next.m_parts;
+    m_parts.reset();
+    m_before.clear();
+    m_after.clear();
+    collect(before, after, among);
+}
+
+void TSkinChange::collect(const TSkin& before, const TSkin& after, const TSkinParts& among) {
     forEachPart(
         [&](size_t number, const auto& was, const auto& is) {
-            if (was == is)
+            if (!among.test(number) || was == is)
                 return;
             m_parts.set(number);
             m_before.emplace_back(was);

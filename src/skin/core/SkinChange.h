@@ -39,6 +39,8 @@ public:
     // Sets the changed parts of `skin` as they were before or after the edit.
     void putBefore(TSkin& skin) const { put(m_before, skin); }
     void putAfter(TSkin& skin) const { put(m_after, skin); }
+    // This change followed by `next`, as one change (parts changed back are left out).
+    void append(const TSkinChange& next);
     // Every picture the change holds, with the key its copies share and its memory.
     void forEachPicture(const std::function<void(const void* key, qint64 bytes)>& visit) const;
 
@@ -46,6 +48,8 @@ private:
     using Value = std::variant<TSkinButton, TSkinPicture, QPoint, TSkinCaption, TFontSpec, TColor,
                                TSkinAbout>;
     void put(const std::vector<Value>& values, TSkin& skin) const;
+    // Keeps the parts of `among` that differ between the two skins.
+    void collect(const TSkin& before, const TSkin& after, const TSkinParts& among);
 
     TSkinParts m_parts;
     std::vector<Value> m_before; // one value per changed part, in part order
