@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Image.h"
 
+#include <QAction>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -53,10 +54,21 @@ std::vector<QPoint> dragPath() {
     return path;
 }
 
+// How the editor's own marks take part in a drag.
+enum class Marks {
+    None,     // no frame, no coordinates: the drag as the mock-up alone paints it
+    Shown,    // the current element's frame and the coordinates beside it
+    Snapping, // those and snapping, with its guides
+};
+
 // One drag along the whole path, each pointer move as the window delivers it during a drag:
 // through the button's event filter into the move handler, then the repaint.
-void BM_DragButton(benchmark::State& state) {
+void dragButton(benchmark::State& state, Marks marks) {
     TBmpButton* button = form->buttons()[1];
+    QWidget* coordinates = form->findChild<QWidget*>(QStringLiteral("Coordinates"));
+    coordinates->setAttribute(Qt::WA_DontShowOnScreen, marks == Marks::None);
+    if (form->snapping() != (marks == Marks::Snapping))
+        form->actions().Snapping->trigger();
     const QPoint grab(5, 3);
     const auto step = [&](QPoint to) {
         const QPoint pointer = to + grab;
@@ -68,11 +80,23 @@ void BM_DragButton(benchmark::State& state) {
     };
     const auto path = dragPath();
     form->BmpButton1MouseDown(button, Qt::LeftButton, Qt::NoModifier, grab.x(), grab.y());
+    if (marks == Marks::None)
+        form->setCurrentElement(nullptr);
     for (auto _ : state)
         for (const QPoint& to : path)
             step(to);
     reportPainted(state, path, step);
     form->BmpButton1MouseUp(button, Qt::LeftButton, Qt::NoModifier, grab.x(), grab.y());
+}
+
+void BM_DragButton(benchmark::State& state) {
+    dragButton(state, Marks::Shown);
+}
+void BM_DragButtonUnmarked(benchmark::State& state) {
+    dragButton(state, Marks::None);
+}
+void BM_DragButtonSnapping(benchmark::State& state) {
+    dragButton(state, Marks::Snapping);
 }
 
 void BM_MovePlainWidget(benchmark::State& state) {
@@ -91,6 +115,14 @@ void BM_MovePlainWidget(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DragButton)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragButtonUnmarked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragButtonSnapping)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MovePlainWidget)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -114,5 +146,10 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
-    return runWithRatios(argc, argv, {{"BM_DragButton", "BM_MovePlainWidget"}});
+    // The marks' cost is each marked drag's ratio to the unmarked one.
+    return runWithRatios(argc, argv,
+                         {{"BM_DragButton", "BM_DragButtonUnmarked"},
+                          {"BM_DragButtonSnapping", "BM_DragButtonUnmarked"},
+                          {"BM_DragButtonUnmarked", "BM_MovePlainWidget"}},
+                         {.interleaved = true});
 }

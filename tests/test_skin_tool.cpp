@@ -581,8 +581,8 @@ TEST(SkinToolTest, RenderCarriesNoneOfTheEditorsMarks) {
     const ToolRun run = runTool({u"render"_s, game.file(u"Skins/Keramik.zvs"_s), u"--out"_s, png});
     ASSERT_EQ(run.status, ExitClean) << run.err.toStdString();
     const QImage rendered = QImage(png, "PNG").convertToFormat(QImage::Format_ARGB32);
-    // The frame lies one pixel around the taskbar: there the render has the skin's pixels.
-    const QRect frame = editor.taskbar()->geometry().adjusted(-1, -1, 1, 1);
+    // The frame lies on the taskbar's outermost pixels: there the render has the skin's.
+    const QRect frame = editor.taskbar()->geometry();
     for (const QPoint& p : {frame.topLeft(), frame.bottomRight()})
         EXPECT_EQ(rendered.pixel(p), plain.pixel(p)) << p.x() << "," << p.y();
     EXPECT_NE(marked.pixel(frame.topLeft()), plain.pixel(frame.topLeft()));

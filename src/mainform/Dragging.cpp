@@ -174,15 +174,15 @@ void TMainForm::moveByPointer(QWidget* element, Qt::KeyboardModifiers shift, int
     if (snapping() && !(shift & Qt::ControlModifier))
         to = snapped(element, to);
     else
-        m_marks->setGuides({}, {});
+        m_marks->clearGuides();
     element->move(to);
-    showCoordinates(element);
+    m_coordinates->showFor(element, true);
 }
 
 void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     m_dragActive = false;
     m_unfoldLimit = m_buttons[1]->y();
-    m_marks->setGuides({}, {});
+    m_marks->clearGuides();
     // A press and release in place changes no place: no step.
     if (m_dragStart)
         m_history->record(QStringLiteral("перемещение"), *std::exchange(m_dragStart, {}));

@@ -238,7 +238,6 @@ private:
     QPoint snapped(QWidget* element, QPoint to);
     void placed(QWidget* element);
     void placeByNumbers(QWidget* element);
-    void showCoordinates(QWidget* element);
     // Connects a menu item to a command whose changes to the skin are one undo step.
     void connectEdit(QAction* item, const QString& step, void (TMainForm::*command)());
     void applyEditView(const TEditView& view);

@@ -172,7 +172,3 @@ bool TMainForm::snapping() const {
 void TMainForm::SnappingClick() {
     programSettings()->setValue(SnappingKey, snapping());
 }
-
-void TMainForm::showCoordinates(QWidget* element) {
-    m_coordinates->showFor(element);
-}

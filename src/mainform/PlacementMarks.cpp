@@ -7,9 +7,37 @@
 
 namespace {
 constexpr int CoordinatesShownMs = 1200;
+constexpr int FrameMs = 33; // marks that follow the pointer repaint at most 30 times a second
 } // namespace
 
-TPlacementMarks::TPlacementMarks(QWidget* mockUp) : QWidget(mockUp) {
+TThrottle::TThrottle(int intervalMs, std::function<void()> action) : m_action(std::move(action)) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(intervalMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (std::exchange(m_pending, false)) {
+            m_action();
+            m_timer.start();
+        }
+    });
+}
+
+void TThrottle::request() {
+    if (m_timer.isActive()) {
+        m_pending = true;
+        return;
+    }
+    m_action();
+    m_timer.start();
+}
+
+void TThrottle::flush() {
+    m_pending = false;
+    m_timer.stop();
+    m_action();
+}
+
+TPlacementMarks::TPlacementMarks(QWidget* mockUp)
+    : QWidget(mockUp), m_guides(FrameMs, [this] { showGuides(); }) {
     setObjectName(QStringLiteral("PlacementMarks"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(mockUp->rect());
@@ -30,10 +58,23 @@ void TPlacementMarks::setElement(QWidget* element) {
 void TPlacementMarks::setGuides(std::vector<int> xs, std::vector<int> ys) {
     if (xs == m_xs && ys == m_ys)
         return;
-    update(guidesRegion());
     m_xs = std::move(xs);
     m_ys = std::move(ys);
-    update(guidesRegion());
+    m_guides.request();
+}
+
+void TPlacementMarks::clearGuides() {
+    m_xs.clear();
+    m_ys.clear();
+    m_guides.flush();
+}
+
+void TPlacementMarks::showGuides() {
+    if (m_xs == m_shownXs && m_ys == m_shownYs)
+        return;
+    update(guidesRegion(m_shownXs, m_shownYs, size()) + guidesRegion(m_xs, m_ys, size()));
+    m_shownXs = m_xs;
+    m_shownYs = m_ys;
 }
 
 bool TPlacementMarks::eventFilter(QObject*, QEvent* event) {
@@ -50,58 +91,74 @@ bool TPlacementMarks::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-// Drawn one pixel outside the element, so that it hides none of it: the rectangle's right
-// and bottom lines fall one past its corners. An element far off the mock-up has its frame
-// cut just outside it, which also keeps every edge from overflowing.
+// The frame is the element's own outermost pixels: what a move repaints anyway, so that the
+// frame adds next to nothing to a drag. An element far off the mock-up has its frame cut
+// just outside it, which also keeps every edge from overflowing.
 QRect TPlacementMarks::frameRect() const {
     if (!m_element || m_element->isHidden())
         return {};
     const QRect g = m_element->geometry();
-    const auto x = [this](qint64 v) { return int(std::clamp<qint64>(v, -2, width() + 1)); };
-    const auto y = [this](qint64 v) { return int(std::clamp<qint64>(v, -2, height() + 1)); };
-    return QRect(QPoint(x(qint64(g.x()) - 1), y(qint64(g.y()) - 1)),
+    const auto x = [this](qint64 v) { return int(std::clamp<qint64>(v, -1, width())); };
+    const auto y = [this](qint64 v) { return int(std::clamp<qint64>(v, -1, height())); };
+    return QRect(QPoint(x(g.x()), y(g.y())),
                  QPoint(x(qint64(g.x()) + g.width() - 1), y(qint64(g.y()) + g.height() - 1)));
+}
+
+std::array<QRect, 4> TPlacementMarks::sidesOf(const QRect& r) {
+    return {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
 }
 
 void TPlacementMarks::updateFrame() {
     const QRect frame = frameRect();
     if (frame == m_frame)
         return;
-    // Only the frame's lines: a moving element repaints what lies under it anyway.
     for (const QRect& r : {m_frame, frame})
         if (!r.isNull())
-            update(QRegion(r.adjusted(0, 0, 1, 1)).subtracted(QRegion(r.adjusted(1, 1, -1, -1))));
+            for (const QRect& side : sidesOf(r))
+                update(side);
     m_frame = frame;
 }
 
-QRegion TPlacementMarks::guidesRegion() const {
+QRegion TPlacementMarks::guidesRegion(const std::vector<int>& xs, const std::vector<int>& ys,
+                                      QSize size) {
     QRegion region;
-    for (int x : m_xs)
-        region += QRect(x, 0, 1, height());
-    for (int y : m_ys)
-        region += QRect(0, y, width(), 1);
+    for (int x : xs)
+        region += QRect(x, 0, 1, size.height());
+    for (int y : ys)
+        region += QRect(0, y, size.width(), 1);
     return region;
 }
 
-void TPlacementMarks::paintEvent(QPaintEvent*) {
-    if (m_frame.isNull() && m_xs.empty() && m_ys.empty())
+// Everything under the marks repaints through this widget: it draws only what the repaint
+// reaches, with fills rather than stroked dashes.
+void TPlacementMarks::paintEvent(QPaintEvent* event) {
+    // What of the marks the repaint reaches, before any painter is made for nothing.
+    const QRegion& due = event->region();
+    std::vector<std::pair<QRect, QBrush>> fills;
+    if (!m_frame.isNull())
+        for (const QRect& side : sidesOf(m_frame))
+            if (due.intersects(side)) {
+                // Black dots on white, seen on any skin.
+                fills.emplace_back(side, Qt::white);
+                fills.emplace_back(side, QBrush(Qt::black, Qt::Dense4Pattern));
+            }
+    const QColor guide(255, 0, 255);
+    for (int x : m_shownXs)
+        if (const QRect line(x, 0, 1, height()); due.intersects(line))
+            fills.emplace_back(line, guide);
+    for (int y : m_shownYs)
+        if (const QRect line(0, y, width(), 1); due.intersects(line))
+            fills.emplace_back(line, guide);
+    if (fills.empty())
         return;
     QPainter painter(this);
-    if (!m_frame.isNull()) {
-        // Dark and light dots, seen on any skin.
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(m_frame);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(m_frame);
-    }
-    painter.setPen(QPen(QColor(255, 0, 255), 1));
-    for (int x : m_xs)
-        painter.drawLine(x, 0, x, height());
-    for (int y : m_ys)
-        painter.drawLine(0, y, width(), y);
+    for (const auto& [rect, brush] : fills)
+        painter.fillRect(rect, brush);
 }
 
-TCoordinatesLabel::TCoordinatesLabel(QWidget* mockUp) : QLabel(mockUp) {
+TCoordinatesLabel::TCoordinatesLabel(QWidget* mockUp)
+    : QLabel(mockUp), m_refresh(FrameMs, [this] { refresh(); }) {
     setObjectName(QStringLiteral("Coordinates"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextFormat(Qt::PlainText);
@@ -113,12 +170,32 @@ TCoordinatesLabel::TCoordinatesLabel(QWidget* mockUp) : QLabel(mockUp) {
     setFrameShape(QFrame::Box);
     setMargin(1);
     hide();
+    // Restarted once a moment, not at every move: it hides when the last move is old enough.
     m_hide.setSingleShot(true);
-    m_hide.setInterval(CoordinatesShownMs);
-    connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
+    connect(&m_hide, &QTimer::timeout, this, [this] {
+        const qint64 left = CoordinatesShownMs - m_sinceMove.elapsed();
+        if (left > 0)
+            m_hide.start(int(left));
+        else
+            hide();
+    });
 }
 
-void TCoordinatesLabel::showFor(const QWidget* element) {
+void TCoordinatesLabel::showFor(const QWidget* element, bool dragged) {
+    m_element = element;
+    m_sinceMove.start();
+    if (!m_hide.isActive())
+        m_hide.start(CoordinatesShownMs);
+    if (dragged)
+        m_refresh.request();
+    else
+        m_refresh.flush();
+}
+
+void TCoordinatesLabel::refresh() {
+    const QWidget* element = m_element;
+    if (!element)
+        return;
     setText(QStringLiteral("%1, %2").arg(element->x()).arg(element->y()));
     adjustSize();
     // Below the element's right end, or above it where it reaches the screen's bottom.
@@ -129,7 +206,8 @@ void TCoordinatesLabel::showFor(const QWidget* element) {
         below = qint64(element->y()) - height() - 4;
     move(int(std::clamp<qint64>(right, 0, std::max(0, area.width() - width()))),
          int(std::clamp<qint64>(below, 0, std::max(0, area.height() - height()))));
-    raise();
-    show();
-    m_hide.start();
+    if (isHidden()) {
+        raise();
+        show();
+    }
 }

@@ -1,10 +1,29 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <vector>
+
+// Runs an action at once, then at most once an interval while requests keep coming, and
+// once after the last: marks that follow the pointer repaint at the screen's pace, not at
+// every pointer event.
+class TThrottle {
+public:
+    TThrottle(int intervalMs, std::function<void()> action);
+    void request();
+    // Runs the action now, also when it ran a moment ago.
+    void flush();
+
+private:
+    QTimer m_timer;
+    bool m_pending = false;
+    std::function<void()> m_action;
+};
 
 // The editor's own marks over the mock-up: a dotted frame around the current element and,
 // while a snapped drag is held, the lines it snapped to. They are drawn by a widget above
@@ -18,9 +37,11 @@ public:
     QWidget* element() const { return m_element; }
     // The frame follows `element` wherever it moves; null removes it.
     void setElement(QWidget* element);
+    // The lines snapped to; they show on screen within a frame's time.
     const std::vector<int>& verticalGuides() const { return m_xs; }
     const std::vector<int>& horizontalGuides() const { return m_ys; }
     void setGuides(std::vector<int> xs, std::vector<int> ys);
+    void clearGuides();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,13 +49,18 @@ protected:
 
 private:
     QRect frameRect() const;
+    static std::array<QRect, 4> sidesOf(const QRect& frame);
     void updateFrame();
-    QRegion guidesRegion() const;
+    static QRegion guidesRegion(const std::vector<int>& xs, const std::vector<int>& ys, QSize size);
+    void showGuides();
 
     QPointer<QWidget> m_element;
     QRect m_frame; // where the frame was last drawn
     std::vector<int> m_xs;
     std::vector<int> m_ys;
+    std::vector<int> m_shownXs; // the guides on screen
+    std::vector<int> m_shownYs;
+    TThrottle m_guides;
 };
 
 // The place of an element shown beside it while it moves ("120, 576"), gone a moment after
@@ -43,8 +69,14 @@ class TCoordinatesLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TCoordinatesLabel(QWidget* mockUp);
-    void showFor(const QWidget* element);
+    // Right away after a key; while a drag goes on, at the screen's pace.
+    void showFor(const QWidget* element, bool dragged = false);
 
 private:
+    void refresh();
+
+    QPointer<const QWidget> m_element;
     QTimer m_hide;
+    QElapsedTimer m_sinceMove;
+    TThrottle m_refresh;
 };
