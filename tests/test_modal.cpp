@@ -6,9 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -69,6 +72,47 @@ TEST(MessageBox, LongTextsWrapAtTheUsualWidth) {
         if (c.unchanged) {
             EXPECT_EQ(shown.text, c.text);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The place dialog, typed into as a user types and closed with one of its buttons.
+TEST(PositionDialog, TakesTheFullRangeOfASkinsPlacesAndCancelChangesNothing) {
+    struct Case {
+        const char* name;
+        QString left, top; // typed over the values shown
+        const char* button;
+        std::optional<QPoint> expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain numbers", QStringLiteral("120"), QStringLiteral("576"), "ОК", QPoint(120, 576)},
+        {"the ends of the range", QStringLiteral("-2147483648"), QStringLiteral("2147483647"), "ОК",
+         QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())},
+        {"cancelled", QStringLiteral("5"), QStringLiteral("6"), "Отмена", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shownLeft;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            auto* left = dialog->findChild<QSpinBox*>(QStringLiteral("Left"));
+            auto* top = dialog->findChild<QSpinBox*>(QStringLiteral("Top"));
+            ASSERT_TRUE(left && top);
+            shownLeft = left->text();
+            for (auto [box, text] : {std::pair{left, c.left}, std::pair{top, c.top}}) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+            }
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8(c.button))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(Modal().choosePosition(nullptr, QPoint(-7, 9)), c.expected);
+        EXPECT_EQ(shownLeft, QStringLiteral("-7"));
     }
 }
 

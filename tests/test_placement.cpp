@@ -199,6 +199,23 @@ TEST_F(Placement, EscapeOrAPressElsewhereClearsTheCurrentElementAndItsFrame) {
     }
 }
 
+// Keys go to a menu open over the mock-up, not to the current element.
+TEST_F(Placement, ArrowKeysInAMenuKeepTheirMeaning) {
+    ASSERT_TRUE(shown);
+    QWidget* button = form.buttons()[9];
+    click(button);
+    const QPoint at = button->pos();
+    form.Image1ContextPopup(button);
+    form.groupImage()->popup(form.mapToGlobal(QPoint(100, 100)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.groupImage()));
+    QTest::keyClick(form.groupImage(), Qt::Key_Down);
+    EXPECT_NE(form.groupImage()->activeAction(), nullptr) << "the menu took the key";
+    EXPECT_EQ(button->pos(), at);
+    form.groupImage()->close();
+    key(Qt::Key_Down);
+    EXPECT_EQ(button->pos(), at + QPoint(0, 1));
+}
+
 // A neighbour (the taskbar at 200, 100, 100 x 30) and a 16 x 16 button dragged near it; the
 // other elements far off, out of reach.
 class Snapping : public Placement {
