@@ -36,6 +36,7 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
     buildPlacement();
     buildSizeHints();
     connectDragging();
+    connectDropping();
     connectArrangement();
     connectFolding();
     if (runFormCreate)

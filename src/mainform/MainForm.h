@@ -153,6 +153,12 @@ public:
     void N12Click(); // stretching
     void N14Click(); // transparency
     QWidget* contextElement() const { return m_contextElement; }
+    // The file kinds a picture element takes, as the open dialog's filter.
+    static const QString& pictureFilter(const QWidget* element);
+    // Loads `file` into a picture element as "Загрузить" does (throws on failure).
+    void loadPicture(QWidget* element, const QString& file);
+    // A file dropped onto a picture element (Dropping.cpp): loaded as one undo step.
+    void dropPicture(QWidget* element, const QString& file);
 
     // Text menu (TextMenu.cpp), acting on the context text element (a caption text or this
     // window).
@@ -245,6 +251,7 @@ private:
     void buildTextMenu();
     void buildSizeHints();
     void connectDragging();
+    void connectDropping();
     void connectArrangement();
     void connectFolding();
     void foldOrUnfold(int groupBox);

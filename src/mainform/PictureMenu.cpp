@@ -125,15 +125,22 @@ void TMainForm::GroupImagePopup() {
 }
 
 void TMainForm::N8Click() {
-    if (auto* button = qobject_cast<TBmpButton*>(m_contextElement)) {
-        if (const auto file =
-                Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), ButtonFilter))
-            button->loadImage(*file);
-    } else if (auto* image = qobject_cast<TImage*>(m_contextElement)) {
-        if (const auto file =
-                Modal().openPicture(this, QStringLiteral("Загрузка изображения..."), PictureFilter))
-            image->loadFromFile(*file);
-    }
+    if (!m_contextElement)
+        return;
+    if (const auto file = Modal().openPicture(this, QStringLiteral("Загрузка изображения..."),
+                                              pictureFilter(m_contextElement)))
+        loadPicture(m_contextElement, *file);
+}
+
+const QString& TMainForm::pictureFilter(const QWidget* element) {
+    return qobject_cast<const TBmpButton*>(element) ? ButtonFilter : PictureFilter;
+}
+
+void TMainForm::loadPicture(QWidget* element, const QString& file) {
+    if (auto* button = qobject_cast<TBmpButton*>(element))
+        button->loadImage(file);
+    else if (auto* image = qobject_cast<TImage*>(element))
+        image->loadFromFile(file);
 }
 
 void TMainForm::N9Click() {

@@ -341,6 +341,15 @@ std::unique_ptr<TModalSeam> installModal(std::unique_ptr<TModalSeam> seam) {
     return seam;
 }
 
+QStringList filterPatterns(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList patterns;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        patterns << parts.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    patterns.removeDuplicates();
+    return patterns;
+}
+
 QStringList vclFilterToQt(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;

@@ -57,3 +57,5 @@ std::unique_ptr<TModalSeam> installModal(std::unique_ptr<TModalSeam> seam);
 
 // VCL-style filter text ("Description|*.a;*.b|...") as a Qt name filter list.
 QStringList vclFilterToQt(const QString& filter);
+// Every file pattern of such a filter ("*.gif", "*.jpg", ...), each once.
+QStringList filterPatterns(const QString& filter);
