@@ -45,6 +45,8 @@ struct TMainActions {
     QAction *EditMenu = nullptr, *Undo = nullptr, *Redo = nullptr;
     // Placement: "Положение..." of the picture and text menus, snapping in the Extra menu.
     QAction *Position = nullptr, *TextPosition = nullptr, *Snapping = nullptr;
+    // The picture menu's file items.
+    QAction *EditExternally = nullptr, *ShowInFolder = nullptr;
     // "?"
     QAction *N17 = nullptr, *N18 = nullptr;
     // The picture menu.
@@ -147,11 +149,15 @@ public:
     // Picture menu (PictureMenu.cpp), acting on the context element.
     void Image1ContextPopup(QWidget* element);
     void GroupImagePopup();
-    void N8Click();  // load a picture
-    void N9Click();  // delete the picture
-    void N11Click(); // centring
-    void N12Click(); // stretching
-    void N14Click(); // transparency
+    void N8Click();             // load a picture
+    void N9Click();             // delete the picture
+    void N11Click();            // centring
+    void N12Click();            // stretching
+    void N14Click();            // transparency
+    void EditExternallyClick(); // the picture's file in the desktop's program for it
+    void ShowInFolderClick();   // the folder of the picture's file
+    // The file an element's picture was read from; empty when it was not read from one.
+    static QString pictureFile(const QWidget* element);
     QWidget* contextElement() const { return m_contextElement; }
     // The file kinds a picture element takes, as the open dialog's filter.
     static const QString& pictureFilter(const QWidget* element);

@@ -5,7 +5,9 @@
 #include "platform/Image.h"
 #include "platform/Modal.h"
 
+#include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 
 namespace {
 
@@ -35,6 +37,20 @@ const MenuEntry PictureMenu[] = {
     {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click, u"изменение прозрачности"},
 };
 
+// The editor's own items after the specified ones: the picture's file outside the editor.
+struct FileEntry {
+    QAction* TMainActions::*slot;
+    const char* name;
+    const char16_t* caption;
+    void (TMainForm::*handler)();
+};
+const FileEntry FileItems[] = {
+    {&TMainActions::EditExternally, "EditExternally", u"Изменить во внешней программе",
+     &TMainForm::EditExternallyClick},
+    {&TMainActions::ShowInFolder, "ShowInFolder", u"Показать в папке",
+     &TMainForm::ShowInFolderClick},
+};
+
 // The three kinds the menu tells apart.
 enum class Kind { Panel, Taskbar, Button };
 
@@ -50,6 +66,13 @@ void TMainForm::buildPictureMenu() {
         action->setObjectName(QLatin1String(entry.name));
         if (entry.handler)
             connectEdit(action, QString::fromUtf16(entry.step), entry.handler);
+        m_actions.*entry.slot = action;
+    }
+    m_groupImage->addSeparator()->setObjectName(QStringLiteral("FileItemsSeparator"));
+    for (const FileEntry& entry : FileItems) {
+        QAction* action = m_groupImage->addAction(QString::fromUtf16(entry.caption));
+        action->setObjectName(QLatin1String(entry.name));
+        connectReported(action, &QAction::triggered, this, entry.handler);
         m_actions.*entry.slot = action;
     }
     connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
@@ -119,7 +142,10 @@ void TMainForm::GroupImagePopup() {
     setItem(m_actions.N12, panel, panel && picture, panel && picture && image->stretch());
     m_actions.N13->setVisible(panel);
     setItem(m_actions.N14, true, picture, picture && isTransparent(m_contextElement));
-    // The editor's own item, for the elements that move.
+    // The editor's own items: the picture's file, and the place of the elements that move.
+    const bool file = !pictureFile(m_contextElement).isEmpty();
+    m_actions.EditExternally->setEnabled(file);
+    m_actions.ShowInFolder->setEnabled(file);
     m_actions.Position->setVisible(!panel);
     m_groupImage->findChild<QAction*>(QStringLiteral("PositionSeparator"))->setVisible(!panel);
 }
@@ -178,4 +204,24 @@ void TMainForm::N14Click() {
         image->setTransparent(!image->transparent());
         setCheck(m_actions.N14, image->transparent());
     }
+}
+
+QString TMainForm::pictureFile(const QWidget* element) {
+    if (auto* button = qobject_cast<const TBmpButton*>(element))
+        return TPicture::sourceOf(button->image());
+    if (auto* image = qobject_cast<const TImage*>(element))
+        return image->picture().sourceFile();
+    return {};
+}
+
+void TMainForm::EditExternallyClick() {
+    const QString file = pictureFile(m_contextElement);
+    if (!file.isEmpty())
+        Modal().shellOpen(this, QUrl::fromLocalFile(file).toString(), {});
+}
+
+void TMainForm::ShowInFolderClick() {
+    const QString file = pictureFile(m_contextElement);
+    if (!file.isEmpty())
+        Modal().shellOpen(this, QUrl::fromLocalFile(QFileInfo(file).absolutePath()).toString(), {});
 }

@@ -17,7 +17,8 @@
 // What a picture holds besides its bytes. Shared by copies; the caches are filled on first
 // use from the user-interface thread.
 struct TPicture::Data {
-    QImage image; // bitmap, JPEG, icon: the pixels; GIF: the first frame on its screen
+    QString source; // the file it was read from
+    QImage image;   // bitmap, JPEG, icon: the pixels; GIF: the first frame on its screen
     std::shared_ptr<const TGifDocument> gif;
     QSize metafileSize;
     std::unique_ptr<QSvgRenderer> svg;
@@ -141,6 +142,7 @@ TPicture TPicture::fromFile(const QString& path) {
         break;
     }
     TPictureBudget::charge(decodedBytes(*data));
+    data->source = path;
     TPicture picture;
     picture.m_kind = kind;
     // Only the kinds written back byte for byte keep their file; a bitmap's or a GIF's would
@@ -151,10 +153,24 @@ TPicture TPicture::fromFile(const QString& path) {
     return picture;
 }
 
+namespace {
+const QString SourceKey = QStringLiteral("tessarin-source");
+} // namespace
+
 QImage TPicture::readBitmap(const QString& path) {
     QImage image = readBmpFile(path);
     TPictureBudget::charge(image.sizeInBytes());
+    if (!image.isNull())
+        image.setText(SourceKey, path); // the image is not shared yet: no copy
     return image;
+}
+
+QString TPicture::sourceFile() const {
+    return m_data ? m_data->source : QString();
+}
+
+QString TPicture::sourceOf(const QImage& strip) {
+    return strip.text(SourceKey);
 }
 
 void TPicture::writeBitmap(const QImage& image, const QString& path) {

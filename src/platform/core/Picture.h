@@ -40,6 +40,11 @@ public:
     // The bytes a JPEG, icon or metafile was read from (empty for the other kinds).
     const QByteArray& bytes() const { return m_bytes; }
 
+    // The file it was read from; empty for a picture made otherwise.
+    QString sourceFile() const;
+    // The file a menu button's strip was read from (readBitmap).
+    static QString sourceOf(const QImage& strip);
+
     // The same picture: a copy of it, or both without pixels and of one kind. Pictures read
     // twice from one file are two pictures.
     bool isSameAs(const TPicture& other) const;
