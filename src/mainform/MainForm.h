@@ -46,7 +46,7 @@ struct TMainActions {
     // Placement: "Положение..." of the picture and text menus, snapping in the Extra menu.
     QAction *Position = nullptr, *TextPosition = nullptr, *Snapping = nullptr;
     // The picture menu's file items.
-    QAction *EditExternally = nullptr, *ShowInFolder = nullptr;
+    QAction *FileItemsSeparator = nullptr, *EditExternally = nullptr, *ShowInFolder = nullptr;
     // "?"
     QAction *N17 = nullptr, *N18 = nullptr;
     // The picture menu.

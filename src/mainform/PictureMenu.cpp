@@ -22,7 +22,7 @@ struct MenuEntry {
     const char* name;
     const char16_t* caption;
     void (TMainForm::*handler)();
-    const char16_t* step; // the undo step's name
+    const char16_t* step; // the undo step's name; none for a command that edits nothing
 };
 
 const MenuEntry PictureMenu[] = {
@@ -35,20 +35,12 @@ const MenuEntry PictureMenu[] = {
     {&TMainActions::N12, "N12", u"&Растянуть", &TMainForm::N12Click, u"растягивание"},
     {&TMainActions::N13, "N13", u"-", nullptr, nullptr},
     {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click, u"изменение прозрачности"},
-};
-
-// The editor's own items after the specified ones: the picture's file outside the editor.
-struct FileEntry {
-    QAction* TMainActions::*slot;
-    const char* name;
-    const char16_t* caption;
-    void (TMainForm::*handler)();
-};
-const FileEntry FileItems[] = {
+    // The editor's own items after the specified ones: the picture's file outside the editor.
+    {&TMainActions::FileItemsSeparator, "FileItemsSeparator", u"-", nullptr, nullptr},
     {&TMainActions::EditExternally, "EditExternally", u"Изменить во внешней программе",
-     &TMainForm::EditExternallyClick},
+     &TMainForm::EditExternallyClick, nullptr},
     {&TMainActions::ShowInFolder, "ShowInFolder", u"Показать в папке",
-     &TMainForm::ShowInFolderClick},
+     &TMainForm::ShowInFolderClick, nullptr},
 };
 
 // The three kinds the menu tells apart.
@@ -64,15 +56,10 @@ void TMainForm::buildPictureMenu() {
         QAction* action = caption == QLatin1String("-") ? m_groupImage->addSeparator()
                                                         : m_groupImage->addAction(caption);
         action->setObjectName(QLatin1String(entry.name));
-        if (entry.handler)
+        if (entry.handler && entry.step)
             connectEdit(action, QString::fromUtf16(entry.step), entry.handler);
-        m_actions.*entry.slot = action;
-    }
-    m_groupImage->addSeparator()->setObjectName(QStringLiteral("FileItemsSeparator"));
-    for (const FileEntry& entry : FileItems) {
-        QAction* action = m_groupImage->addAction(QString::fromUtf16(entry.caption));
-        action->setObjectName(QLatin1String(entry.name));
-        connectReported(action, &QAction::triggered, this, entry.handler);
+        else if (entry.handler)
+            connectReported(action, &QAction::triggered, this, entry.handler);
         m_actions.*entry.slot = action;
     }
     connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
