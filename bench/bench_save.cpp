@@ -41,6 +41,7 @@ public:
     }
     std::optional<TColor> chooseColor(QWidget*, TColor) override { return std::nullopt; }
     std::optional<QPoint> choosePosition(QWidget*, QPoint) override { return std::nullopt; }
+    void notice(QWidget*, const QString&, const QString&) override {}
     void showModal(QDialog*) override {}
     void shellOpen(QWidget*, const QString&, const QString&) override {}
 };

@@ -35,6 +35,7 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
     buildTextMenu();
     buildPlacement();
     buildSizeHints();
+    buildLiveReload();
     connectDragging();
     connectDropping();
     connectArrangement();
@@ -43,7 +44,11 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
         runReported([this] { FormCreate(); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The history clears its stack as it goes; nothing of a window half taken apart may
+    // hear of it.
+    undoStack()->disconnect(this);
+}
 
 void TMainForm::buildWindow() {
     // The mark shows while the skin differs from the one last loaded or saved.
@@ -114,7 +119,10 @@ void TMainForm::FormCreate() {
     if (skin.trimmed().isEmpty())
         throw TError(QStringLiteral("Config.ini names no skin file: [Options] Skin is empty"));
     // The skin the editor starts with is where the history begins, also when it failed.
-    const auto start = qScopeGuard([this] { undoStack()->clear(); });
+    const auto start = qScopeGuard([this] {
+        undoStack()->clear();
+        watchPictures();
+    });
     LoadSkin(*this, skinsFilePath(m_gameDir, skin, skinkeys::Options, key));
     installCursor(crHandPoint, handPointCursor());
 }

@@ -8,6 +8,7 @@
 #include "skin/core/Skin.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <array>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class QDialog;
 class TImage;
 class TPlacementMarks;
 class TCoordinatesLabel;
+class TFileWatch;
 
 namespace elements {
 struct Panel;
@@ -214,6 +216,12 @@ public:
     QWidget* draggableAt(QWidget* widget) const;
     TPlacementMarks* placementMarks() const { return m_marks; }
 
+    // Live reload (LiveReload.cpp): the files the pictures were read from are watched; one
+    // saved by another program is read again as one undo step.
+    void watchPictures();
+    void PictureFileChanged(const QString& file);
+    TFileWatch* pictureWatch() const { return m_pictureWatch; }
+
     // Panel folding (Folding.cpp): a click on a panel's title line or frame folds or
     // unfolds it.
     void GroupBox2Click();
@@ -256,6 +264,10 @@ private:
     void buildPictureMenu();
     void buildTextMenu();
     void buildSizeHints();
+    void buildLiveReload();
+    // The panel pictures, the taskbar image and the menu buttons.
+    QList<QWidget*> pictureElements() const;
+    void reloadPictures(const QList<QWidget*>& targets, const QString& file);
     void connectDragging();
     void connectDropping();
     void connectArrangement();
@@ -307,6 +319,11 @@ private:
     // Placement.
     TPlacementMarks* m_marks = nullptr;
     TCoordinatesLabel* m_coordinates = nullptr;
+
+    // Live reload.
+    TFileWatch* m_pictureWatch = nullptr;
+    QSet<QString> m_confinedFiles;   // read with the skin: only inside the game folders
+    QSet<QString> m_unreadableFiles; // failed to read again, and the user was told
 };
 
 // One undo step around an edit: the state before it is read at the start, and the step is

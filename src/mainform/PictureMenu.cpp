@@ -64,12 +64,8 @@ void TMainForm::buildPictureMenu() {
     }
     connectReported(m_groupImage, &QMenu::aboutToShow, this, &TMainForm::GroupImagePopup);
 
-    QList<QWidget*> elements;
-    for (size_t i = 1; i < m_images.size(); ++i)
-        elements << m_images[i];
-    for (size_t i = 1; i < m_buttons.size(); ++i)
-        elements << m_buttons[i];
-    for (QWidget* element : std::as_const(elements)) {
+    const auto elements = pictureElements();
+    for (QWidget* element : elements) {
         element->setContextMenuPolicy(Qt::CustomContextMenu);
         connectReported(element, &QWidget::customContextMenuRequested, this,
                         [this, element](QPoint at) {

@@ -1,9 +1,12 @@
 // "Сохранить скин...": the mock-up's skin saved into the game under a name the user gives.
 #include "mainform/MainForm.h"
 #include "platform/Modal.h"
+#include "platform/core/FileWatch.h"
+#include "platform/core/Paths.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinSave.h"
 
+#include <QScopeGuard>
 #include <QUndoStack>
 
 void TMainForm::N5Click() {
@@ -12,7 +15,14 @@ void TMainForm::N5Click() {
                                          QStringLiteral("Новый скин"));
     if (!name || name->isEmpty())
         return;
-    saveSkin(skin(), m_gameDir, *name);
+    {
+        // Our own writes are no other program's edits, also when the save failed half-way.
+        const auto ours = qScopeGuard([&] {
+            m_pictureWatch->takeFolder(
+                resolvePath(m_gameDir + QStringLiteral("\\Skins\\") + *name));
+        });
+        saveSkin(skin(), m_gameDir, *name);
+    }
     undoStack()->setClean();
     if (Modal().messageBox(
             this,

@@ -313,6 +313,17 @@ public:
         return QPoint(left->value(), top->value());
     }
 
+    void notice(QWidget* owner, const QString& text, const QString& caption) override {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, caption, QString(), QMessageBox::NoButton, owner);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->setTextFormat(Qt::PlainText);
+        box->setText(wrappable(text));
+        box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+        box->show();
+    }
+
     void showModal(QDialog* dialog) override { dialog->exec(); }
 
     void shellOpen(QWidget*, const QString& target, const QString& workingDir) override {

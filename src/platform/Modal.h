@@ -43,6 +43,8 @@ public:
     virtual std::optional<TColor> chooseColor(QWidget* owner, TColor initial) = 0;
     // An element's Left and Top, in the full range of a skin's values.
     virtual std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) = 0;
+    // A warning that waits for nobody: shown beside the window, and the program goes on.
+    virtual void notice(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Shows a dialog of the program modally; the result is not used.
     virtual void showModal(QDialog* dialog) = 0;
     // Hands a file, mailto link or address to the system; the outcome is not reported.

@@ -57,6 +57,10 @@ std::optional<QPoint> TScriptedModal::choosePosition(QWidget*, QPoint initial) {
     return next<std::optional<QPoint>>(std::nullopt);
 }
 
+void TScriptedModal::notice(QWidget*, const QString& text, const QString& caption) {
+    m_calls.push_back({QStringLiteral("notice"), text, caption, TMsgIcon::Warning, {}, {}});
+}
+
 void TScriptedModal::showModal(QDialog* dialog) {
     m_calls.push_back(
         {QStringLiteral("dialog"), dialog->windowTitle(), {}, {}, {}, dialog->objectName()});

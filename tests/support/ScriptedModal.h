@@ -12,8 +12,8 @@
 class TScriptedModal : public TModalSeam {
 public:
     struct Call {
-        // "message", "input", "openPicture", "folder", "font", "color", "position", "dialog",
-        // "shell"
+        // "message", "input", "openPicture", "folder", "font", "color", "position", "notice",
+        // "dialog", "shell"
         QString kind;
         QString text; // message text, prompt, dialog title, filter or shell target
         QString caption;
@@ -41,6 +41,7 @@ public:
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;
     std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override;
     std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) override;
+    void notice(QWidget* owner, const QString& text, const QString& caption) override;
     void showModal(QDialog* dialog) override;
     void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) override;
 

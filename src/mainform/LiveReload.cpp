@@ -1,0 +1,139 @@
+// Live reload: the files the mock-up's pictures were read from are watched, and a picture
+// whose file another program saved is read again, as one undo step.
+#include "controls/BmpButton.h"
+#include "mainform/MainForm.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+#include "platform/Modal.h"
+#include "platform/core/FileWatch.h"
+#include "platform/core/PictureLimits.h"
+#include "platform/core/SafeFiles.h"
+#include "skin/core/SkinChange.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QUndoStack>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The key the mock-up's skin shares an element's picture by (see forEachPicture).
+const void* pictureKey(const QWidget* element) {
+    if (auto* button = qobject_cast<const TBmpButton*>(element))
+        return button->image().isNull() ? nullptr : button->image().constBits();
+    return static_cast<const TImage*>(element)->picture().sharedKey();
+}
+
+// Whether two pictures show the same thing, so that a file saved unchanged is no edit.
+bool sameContent(const TPicture& a, const TPicture& b) {
+    if (a.kind() != b.kind() || a.size() != b.size())
+        return false;
+    if (!a.bytes().isEmpty() || !b.bytes().isEmpty())
+        return a.bytes() == b.bytes();
+    return a.toImage() == b.toImage();
+}
+
+} // namespace
+
+void TMainForm::buildLiveReload() {
+    m_pictureWatch = new TFileWatch(
+        [this](const QString& file) { runReported([&] { PictureFileChanged(file); }); },
+        // A drag, an open menu or dialog, or an edit under way finish first.
+        [this] {
+            return !m_dragActive && !QApplication::activeModalWidget() &&
+                   !QApplication::activePopupWidget();
+        },
+        std::chrono::milliseconds(300), this);
+    connect(undoStack(), &QUndoStack::indexChanged, this, [this] { watchPictures(); });
+}
+
+QList<QWidget*> TMainForm::pictureElements() const {
+    QList<QWidget*> elements;
+    for (size_t i = 1; i < m_images.size(); ++i)
+        elements << m_images[i];
+    for (size_t i = 1; i < m_buttons.size(); ++i)
+        elements << m_buttons[i];
+    return elements;
+}
+
+void TMainForm::watchPictures() {
+    QStringList files;
+    const auto elements = pictureElements();
+    for (const QWidget* element : elements)
+        if (const QString file = pictureFile(element); !file.isEmpty() && !files.contains(file))
+            files << file;
+    // A file read with the skin is read again under the skin's rules: it may not lead out
+    // of the game folders later. One the user chose elsewhere is read as it was chosen.
+    const TGameFolders inside(m_gameDir);
+    for (const QString& file : std::as_const(files))
+        if (!m_pictureWatch->files().contains(file) && inside.holds(file))
+            m_confinedFiles.insert(file);
+    for (auto it = m_confinedFiles.begin(); it != m_confinedFiles.end();)
+        it = files.contains(*it) ? std::next(it) : m_confinedFiles.erase(it);
+    m_pictureWatch->setFiles(files);
+}
+
+void TMainForm::PictureFileChanged(const QString& file) {
+    QList<QWidget*> targets;
+    const auto elements = pictureElements();
+    for (QWidget* element : elements)
+        if (pictureFile(element) == file)
+            targets << element;
+    if (targets.isEmpty())
+        return;
+    const TEditStep step(*this, QStringLiteral("обновление изображения"));
+    try {
+        reloadPictures(targets, file);
+        m_unreadableFiles.remove(file);
+    } catch (const std::exception& e) {
+        // Told once until the file reads again: a paint program saving the same broken
+        // file over and over must not bury the user in boxes.
+        if (!m_unreadableFiles.contains(file)) {
+            m_unreadableFiles.insert(file);
+            Modal().notice(this,
+                           QStringLiteral("Изображение из файла \"%1\" не обновлено: %2\n"
+                                          "Показано прежнее изображение.")
+                               .arg(file, exceptionMessage(e)),
+                           TApplication::title());
+        }
+    }
+}
+
+// Reads `file` as a skin load would, within what the skin's other pictures leave of the
+// budget, and puts it into `targets` with their switches as they are.
+void TMainForm::reloadPictures(const QList<QWidget*>& targets, const QString& file) {
+    QSet<const void*> replaced;
+    for (const QWidget* element : targets)
+        replaced.insert(pictureKey(element));
+    QSet<const void*> others;
+    qint64 othersBytes = 0;
+    forEachPicture(skin(), [&](const void* key, qint64 bytes) {
+        if (!replaced.contains(key) && !others.contains(key)) {
+            others.insert(key);
+            othersBytes += bytes;
+        }
+    });
+    std::optional<TGameFolders> inside;
+    if (m_confinedFiles.contains(file))
+        inside.emplace(m_gameDir);
+    const TPictureBudget budget(std::max<qint64>(0, MaxSkinPictureBytes - othersBytes));
+
+    const auto any = [&](auto isKind) {
+        return std::any_of(targets.cbegin(), targets.cend(), isKind);
+    };
+    // A menu button reads its file as a bitmap, a panel by its extension.
+    const bool strip = any([](const QWidget* e) { return qobject_cast<const TBmpButton*>(e); });
+    const bool panel = any([](const QWidget* e) { return qobject_cast<const TImage*>(e); });
+    const QImage bitmap = strip ? TPicture::readBitmap(file) : QImage();
+    const TPicture picture = panel ? TPicture::fromFile(file) : TPicture();
+    for (QWidget* element : targets) {
+        if (auto* button = qobject_cast<TBmpButton*>(element)) {
+            if (button->image() != bitmap)
+                button->setImage(bitmap);
+        } else if (auto* image = qobject_cast<TImage*>(element);
+                   image && !sameContent(image->picture(), picture)) {
+            image->setPicture(picture);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+// Watches files that other programs may rewrite, and reports each one that changed once it
+// has stayed unchanged for a moment, so a file is read after its writer is done. A file
+// replaced by a rename, or deleted and written again, stays watched: their folders are
+// watched too, and a file is judged by what it is now, not by which events came.
+class TFileWatch : public QObject {
+public:
+    using Changed = std::function<void(const QString& file)>;
+    using Ready = std::function<bool()>;
+
+    // `changed` is called for a file that exists and differs from what it was when it was
+    // last taken. While `ready` says no, reports wait for another quiet moment.
+    TFileWatch(Changed changed, Ready ready,
+               std::chrono::milliseconds settle = std::chrono::milliseconds(300),
+               QObject* parent = nullptr);
+
+    // Watches exactly `files` (real paths). A file not watched before is taken as it is now.
+    void setFiles(const QStringList& files);
+    QStringList files() const { return m_known.keys(); }
+    // Takes the files in `folder` (a real path) as they are now: changes made so far, such
+    // as our own writes there, are not reported.
+    void takeFolder(const QString& folder);
+
+private:
+    struct Stamp {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime changed;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& file);
+    void settled();
+    void watchAgain();
+
+    Changed m_changed;
+    Ready m_ready;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+    QHash<QString, Stamp> m_known;
+};
