@@ -12,6 +12,20 @@
 // time) to its baseline from the same run (medians when the cases are repeated). A case is compared
 // with the baseline case of the same first argument ("BM_ButtonPaint/64/1" with
 // "BM_PlainWidgetPaint/64").
+// The case a case is compared with: the baseline family with the same first argument; empty
+// for a case that has no baseline.
+inline std::string baselineCase(const std::map<std::string, std::string>& baselines,
+                                const std::string& name) {
+    const auto slash = name.find('/');
+    const auto found = baselines.find(name.substr(0, slash));
+    if (found == baselines.end())
+        return {};
+    if (slash == std::string::npos)
+        return found->second;
+    const std::string args = name.substr(slash + 1);
+    return found->second + "/" + args.substr(0, args.find('/'));
+}
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Each measured benchmark family with the family of its baseline. Cases that run on
@@ -35,7 +49,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [name, time] : m_times) {
-            const auto baseline = m_times.find(baselineOf(name));
+            const auto baseline = m_times.find(baselineCase(m_baselines, name));
             if (baseline != m_times.end() && baseline->second > 0)
                 std::printf("ratio %s / %s = %.3f\n", name.c_str(), baseline->first.c_str(),
                             time / baseline->second);
@@ -45,17 +59,6 @@ public:
 private:
     static std::string caseName(const std::string& family, const std::string& args) {
         return args.empty() ? family : family + "/" + args;
-    }
-
-    std::string baselineOf(const std::string& name) const {
-        const auto slash = name.find('/');
-        const auto found = m_baselines.find(name.substr(0, slash));
-        if (found == m_baselines.end())
-            return {};
-        if (slash == std::string::npos)
-            return found->second;
-        const std::string args = name.substr(slash + 1);
-        return caseName(found->second, args.substr(0, args.find('/')));
     }
 
     std::map<std::string, std::string> m_baselines;

@@ -35,7 +35,7 @@ void BM_PlainCopy(benchmark::State& state) {
     const int cell = int(state.range(0));
     const QImage strip = makeStrip(cell);
     QImage screen = makeScreen(cell);
-    for (auto _ : state) {
+    for (auto _ : counted(state)) {
         QPainter painter(&screen);
         painter.drawImage(QPoint(0, 0), strip, QRect(2 * cell, 0, cell, cell));
     }
@@ -50,7 +50,7 @@ void BM_ComposeAndCopy(benchmark::State& state) {
     TBmpButtonCore core;
     core.transparent = state.range(1) != 0;
     core.updateGeometry(strip, {cell, cell});
-    for (auto _ : state) {
+    for (auto _ : counted(state)) {
         core.compose(strip, TBmpButtonCore::MouseOver, Background, false, surface);
         QPainter painter(&screen);
         painter.drawImage(QPoint(0, 0), surface, core.frameRect());
@@ -77,7 +77,7 @@ void BM_PlainWidgetPaint(benchmark::State& state) {
     const int cell = int(state.range(0));
     TPlainImageWidget widget(makeStrip(cell).copy(2 * cell, 0, cell, cell));
     QImage screen = makeScreen(cell);
-    for (auto _ : state)
+    for (auto _ : counted(state))
         widget.render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
 }
@@ -90,7 +90,7 @@ void BM_ButtonPaint(benchmark::State& state) {
     button.setTransparent(state.range(1) != 0);
     button.setImage(makeStrip(cell));
     QImage screen = makeScreen(cell);
-    for (auto _ : state)
+    for (auto _ : counted(state))
         button.render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
 }
@@ -104,13 +104,8 @@ BENCHMARK(BM_ButtonPaint)->ArgsProduct({{16, 64}, {0, 1}});
 
 int main(int argc, char** argv) {
     useOffscreenByDefault();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     QApplication app(argc, argv);
-    TRatioReporter reporter(
+    return runWithRatios(
+        argc, argv,
         {{"BM_ComposeAndCopy", "BM_PlainCopy"}, {"BM_ButtonPaint", "BM_PlainWidgetPaint"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
 }

@@ -41,13 +41,13 @@ QImage openAsPicture(int kind) {
 }
 
 void BM_QtReader(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : counted(state))
         benchmark::DoNotOptimize(openWithQt(int(state.range(0))));
 }
 BENCHMARK(BM_QtReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_PictureFromFile(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : counted(state))
         benchmark::DoNotOptimize(openAsPicture(int(state.range(0))));
 }
 BENCHMARK(BM_PictureFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         jpeg.write(demo::jpegBytes(picture, demo::JpegMode::Baseline));
     }
     picture.convertToFormat(QImage::Format_RGB888).save(files[1], "BMP");
-    const int status = runWithRatios(argc, argv, {{"BM_PictureFromFile", "BM_QtReader"}});
-    printPeakRatios();
-    return status;
+    // Interleaved, so that a case and its baseline meet the same moments of a shared machine.
+    return runWithRatios(argc, argv, {{"BM_PictureFromFile", "BM_QtReader"}},
+                         {.interleaved = true, .afterTimes = printPeakRatios});
 }

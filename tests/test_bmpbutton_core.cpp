@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"transparent", {}, true, {3, 4}, {7, 8}, true},
                       KeyCase{"key_from_margin_pixel", {1, 1, 1, 1}, true, {3, 4}, {7, 8}, true},
                       KeyCase{"opaque", {}, false, {3, 4}, {7, 8}, false}),
+    [](const auto& info) { return info.param.name; });
+
+// The keyed strip is made once and reused: a later compose must still follow the strip, its
+// key colour and the background. Three frames of 15 pixels, so that the key pixel (the last
+// column of the last frame) lies beyond the last group of four pixels of its row.
+struct KeyedAgainCase {
+    std::string name;
+    std::function<void(QImage& strip, TBmpButtonCore& core, QRgb& background)> change;
+    QRgb expected; // at the key pixel on the second compose
+};
+
+void PrintTo(const KeyedAgainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyedAgainTest : public ::testing::TestWithParam<KeyedAgainCase> {};
+
+TEST_P(KeyedAgainTest, FollowsTheStripKeyAndBackground) {
+    const QPoint key(14, 4); // in frame 2
+    QImage strip = makeStrip(45, 16);
+    strip.setPixel(0, 0, Magenta);
+    strip.setPixel(key + QPoint(30, 0), Magenta);
+    TBmpButtonCore core;
+    core.imageNum = 3;
+    core.transparent = true;
+    core.updateGeometry(strip, {15, 16});
+    QImage surface = makeSurface(15, 16);
+    QRgb background = Background;
+    core.compose(strip, 2, background, false, surface);
+    ASSERT_EQ(rgb(surface, key.x(), key.y()), Background);
+
+    GetParam().change(strip, core, background);
+    core.compose(strip, 2, background, false, surface);
+    EXPECT_EQ(rgb(surface, key.x(), key.y()), GetParam().expected);
+    EXPECT_EQ(rgb(surface, 3, 3), rgb(strip, 33, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeyedAgainTest,
+    ::testing::Values(
+        KeyedAgainCase{"nothing", [](QImage&, TBmpButtonCore&, QRgb&) {}, Background},
+        KeyedAgainCase{"background", [](QImage&, TBmpButtonCore&, QRgb& b) { b = 0x123456; },
+                       0x123456},
+        KeyedAgainCase{
+            "strip_pixel",
+            [](QImage& strip, TBmpButtonCore&, QRgb&) { strip.setPixel(44, 4, 0x00FF00); },
+            0x00FF00},
+        KeyedAgainCase{"key_colour",
+                       [](QImage& strip, TBmpButtonCore& core, QRgb&) {
+                           strip.setPixel(0, 0, 0x010203);
+                           core.updateGeometry(strip, {15, 16});
+                       },
+                       Magenta},
+        KeyedAgainCase{"opaque",
+                       [](QImage&, TBmpButtonCore& core, QRgb&) { core.transparent = false; },
+                       Magenta}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BmpButtonCore, FramesOutsideTheStrip) {

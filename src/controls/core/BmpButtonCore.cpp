@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TESSARIN_SSE2 1
+#endif
+
 namespace {
 
 constexpr QRgb RgbMask = 0x00FFFFFF;
@@ -11,13 +16,26 @@ QImage asRgb32(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// One row of the colour-key copy: key pixels take the background, others are copied.
+// One row of the colour-key copy: key pixels take the background, others are copied. The
+// button paints on every hover change: four pixels at a time where the processor allows.
 void copyRow(const QRgb* src, QRgb* dst, int count, bool keyed, QRgb key, QRgb background) {
     if (!keyed) {
         std::memcpy(dst, src, size_t(count) * sizeof(QRgb));
         return;
     }
-    for (int x = 0; x < count; ++x)
+    int x = 0;
+#ifdef TESSARIN_SSE2
+    const __m128i rgb = _mm_set1_epi32(int(RgbMask));
+    const __m128i keys = _mm_set1_epi32(int(key));
+    const __m128i fill = _mm_set1_epi32(int(background));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(pixels, rgb), keys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_or_si128(_mm_and_si128(isKey, fill), _mm_andnot_si128(isKey, pixels)));
+    }
+#endif
+    for (; x < count; ++x)
         dst[x] = (src[x] & RgbMask) == key ? background : src[x];
 }
 
@@ -101,13 +119,38 @@ void TBmpButtonCore::compose(const QImage& strip, int frame, QRgb background, bo
 
 void TBmpButtonCore::copyFrame(const QImage& strip, const QRect& source, const QRect& shown,
                                QRgb background, QImage& surface) const {
-    const QImage pixels = asRgb32(strip);
+    const QImage& keyed = transparent ? keyedStrip(strip, background) : QImage();
+    // Without memory for the keyed strip, the frame is keyed as it is copied.
+    const bool keying = transparent && keyed.isNull();
+    const QImage pixels = keyed.isNull() ? asRgb32(strip) : keyed;
     const int dx = shown.left() - source.left();
+    // Rows are addressed from the first one: scanLine() would check for sharing on each.
+    const uchar* from = pixels.constBits() + qsizetype(shown.top()) * pixels.bytesPerLine();
+    uchar* to = surface.bits() + qsizetype(shown.top() - source.top()) * surface.bytesPerLine();
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(pixels.constScanLine(y)) + shown.left();
-        auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y - source.top())) + dx;
-        copyRow(src, dst, shown.width(), transparent, m_geometry.keyColor, background);
+        copyRow(reinterpret_cast<const QRgb*>(from) + shown.left(),
+                reinterpret_cast<QRgb*>(to) + dx, shown.width(), keying, m_geometry.keyColor,
+                background);
+        from += pixels.bytesPerLine();
+        to += surface.bytesPerLine();
     }
+}
+
+const QImage& TBmpButtonCore::keyedStrip(const QImage& strip, QRgb background) const {
+    if (m_keyed.stripKey == strip.cacheKey() && m_keyed.key == m_geometry.keyColor &&
+        m_keyed.background == background)
+        return m_keyed.pixels;
+    m_keyed = {strip.cacheKey(), m_geometry.keyColor, background, QImage()};
+    const QImage pixels = asRgb32(strip);
+    QImage keyed(pixels.size(), QImage::Format_RGB32);
+    if (keyed.isNull())
+        return m_keyed.pixels;
+    for (int y = 0; y < pixels.height(); ++y)
+        copyRow(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)),
+                reinterpret_cast<QRgb*>(keyed.scanLine(y)), pixels.width(), true,
+                m_geometry.keyColor, background);
+    m_keyed.pixels = keyed;
+    return m_keyed.pixels;
 }
 
 bool TBmpButtonCore::click() {

@@ -85,7 +85,17 @@ private:
     // Copies the part `shown` of `source` (both in strip coordinates) onto the surface.
     void copyFrame(const QImage& strip, const QRect& source, const QRect& shown, QRgb background,
                    QImage& surface) const;
+    // The strip with its key pixels in `background`, made once per strip, key and background
+    // (a null image when there is no memory for it).
+    const QImage& keyedStrip(const QImage& strip, QRgb background) const;
 
+    struct TKeyedStrip {
+        qint64 stripKey = 0; // the strip's QImage::cacheKey()
+        QRgb key = 0;
+        QRgb background = 0;
+        QImage pixels;
+    };
+    mutable TKeyedStrip m_keyed;
     bool m_checked = false;
     TBmpFrameGeometry m_geometry;
 };
