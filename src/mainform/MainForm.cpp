@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Cursors.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/Errors.h"
 #include "skin/core/Elements.h"
@@ -24,6 +25,8 @@ TMainForm::TMainForm(QWidget* parent, bool runFormCreate, const QString& startSk
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint),
       m_startSkin(startSkin) {
+    // The mock-up's texts are measured once, in the fonts of the skin it starts with.
+    const TLabelLayoutHold labels;
     setObjectName(QStringLiteral("MainForm"));
     buildWindow();
     buildCaptions();

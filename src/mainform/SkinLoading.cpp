@@ -5,6 +5,7 @@
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/core/IniFile.h"
@@ -130,7 +131,11 @@ private:
 // Within the caller's TGameFolders scope.
 void apply(TMainForm& form, const TIniText& skin) {
     TLoader loader(form);
-    readSkin(skin, loader);
+    {
+        // The texts are measured once, in the fonts the skin gives them.
+        const TLabelLayoutHold labels;
+        readSkin(skin, loader);
+    }
     loader.finish();
 }
 

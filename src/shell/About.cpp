@@ -31,39 +31,61 @@ TAbt::TAbt(QWidget* parent) : QDialog(parent) {
     yellow.setColor(QPalette::Window, Qt::yellow);
     setPalette(yellow);
     setAutoFillBackground(true);
-
-    Image1 = new TImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 200, 252);
-    Image1->setAutoSize(true);
-    Image1->setPicture(TPicture::fromFile(QStringLiteral(":/About.jpg")));
-
-    GroupBox2 = makeGroupBox(this, "GroupBox2", QStringLiteral("О программе"), {200, 0, 273, 129});
-    Label4 = addLabel(GroupBox2, "Label4", QStringLiteral("Название:"), {8, 16});
-    Label8 = addLabel(GroupBox2, "Label8", QStringLiteral("Тессарин"), {112, 16});
-    Label1 = addLabel(GroupBox2, "Label1", QStringLiteral("Для игры:"), {8, 32});
-    Label12 = addLabel(GroupBox2, "Label12", QStringLiteral("Зелвора 4"), {112, 32});
-    Label5 = addLabel(GroupBox2, "Label5", QStringLiteral("Версия:"), {8, 48});
-    Label9 = addLabel(GroupBox2, "Label9", QStringLiteral("2.0.0 RC2 Build 335"), {112, 48});
-    Label6 = addLabel(GroupBox2, "Label6", QStringLiteral("Статус:"), {8, 64});
-    Label10 = addLabel(GroupBox2, "Label10", QStringLiteral("Релиз-кандидат"), {112, 64});
-    Label11 = addLabel(GroupBox2, "Label11", QStringLiteral("Для Windows 98/ME/200+"), {70, 104});
-
-    GroupBox1 = makeGroupBox(this, "GroupBox1", QStringLiteral("Об авторе"), {200, 136, 273, 105});
-    Label2 = addLabel(GroupBox1, "Label2",
-                      QStringLiteral("Тессарин сделан командой проекта для игроков Зелворы 4. "
-                                     "Пишите нам об ошибках и о том, чего не хватает."),
-                      {32, 16});
-    Label2->setWordWrap(true);
-    Label2->setFixedSize(217, 57);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3 = addLabel(GroupBox1, "Label3", QStringLiteral("E-mail:"), {56, 80});
-    Label7 = new TLinkLabel(AuthorMail, QStringLiteral("Написать мне письмо."), GroupBox1);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->move(152, 80);
-
-    connectReported(Label7, &TLinkLabel::clicked, this, &TAbt::Label7Click);
     setKeyPreview(this, [this](QObject*, QKeyEvent* event) { return FormKeyDown(event); });
+}
+
+TAbt::~TAbt() = default;
+
+const TAbt::TControls& TAbt::controls() const {
+    if (!m_controls)
+        const_cast<TAbt*>(this)->build();
+    return *m_controls;
+}
+
+// Before the box is first shown, so that the controls show with it.
+void TAbt::setVisible(bool visible) {
+    if (visible)
+        controls();
+    QDialog::setVisible(visible);
+}
+
+void TAbt::build() {
+    m_controls = std::make_unique<TControls>();
+    TControls& c = *m_controls;
+    c.Image1 = new TImage(this);
+    c.Image1->setObjectName(QStringLiteral("Image1"));
+    c.Image1->setGeometry(0, 0, 200, 252);
+    c.Image1->setAutoSize(true);
+    c.Image1->setPicture(TPicture::fromFile(QStringLiteral(":/About.jpg")));
+
+    c.GroupBox2 =
+        makeGroupBox(this, "GroupBox2", QStringLiteral("О программе"), {200, 0, 273, 129});
+    c.Label4 = addLabel(c.GroupBox2, "Label4", QStringLiteral("Название:"), {8, 16});
+    c.Label8 = addLabel(c.GroupBox2, "Label8", QStringLiteral("Тессарин"), {112, 16});
+    c.Label1 = addLabel(c.GroupBox2, "Label1", QStringLiteral("Для игры:"), {8, 32});
+    c.Label12 = addLabel(c.GroupBox2, "Label12", QStringLiteral("Зелвора 4"), {112, 32});
+    c.Label5 = addLabel(c.GroupBox2, "Label5", QStringLiteral("Версия:"), {8, 48});
+    c.Label9 = addLabel(c.GroupBox2, "Label9", QStringLiteral("2.0.0 RC2 Build 335"), {112, 48});
+    c.Label6 = addLabel(c.GroupBox2, "Label6", QStringLiteral("Статус:"), {8, 64});
+    c.Label10 = addLabel(c.GroupBox2, "Label10", QStringLiteral("Релиз-кандидат"), {112, 64});
+    c.Label11 =
+        addLabel(c.GroupBox2, "Label11", QStringLiteral("Для Windows 98/ME/200+"), {70, 104});
+
+    c.GroupBox1 =
+        makeGroupBox(this, "GroupBox1", QStringLiteral("Об авторе"), {200, 136, 273, 105});
+    c.Label2 = addLabel(c.GroupBox1, "Label2",
+                        QStringLiteral("Тессарин сделан командой проекта для игроков Зелворы 4. "
+                                       "Пишите нам об ошибках и о том, чего не хватает."),
+                        {32, 16});
+    c.Label2->setWordWrap(true);
+    c.Label2->setFixedSize(217, 57);
+    c.Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c.Label3 = addLabel(c.GroupBox1, "Label3", QStringLiteral("E-mail:"), {56, 80});
+    c.Label7 = new TLinkLabel(AuthorMail, QStringLiteral("Написать мне письмо."), c.GroupBox1);
+    c.Label7->setObjectName(QStringLiteral("Label7"));
+    c.Label7->move(152, 80);
+
+    connectReported(c.Label7, &TLinkLabel::clicked, this, &TAbt::Label7Click);
 }
 
 void TAbt::showEvent(QShowEvent* event) {

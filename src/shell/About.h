@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QGroupBox;
 class QKeyEvent;
@@ -17,26 +18,47 @@ class TAbt : public QDialog {
     Q_OBJECT
 public:
     explicit TAbt(QWidget* parent);
+    ~TAbt() override;
 
     void Label7Click();
     bool FormKeyDown(QKeyEvent* event);
 
-    QGroupBox* GroupBox2 = nullptr;
-    TLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    TLabel* Label6 = nullptr;
-    TLabel* Label8 = nullptr;
-    TLabel* Label9 = nullptr;
-    TLabel* Label10 = nullptr;
-    TLabel* Label11 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLinkLabel* Label7 = nullptr;
-    TImage* Image1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label12 = nullptr;
+    // The controls are made when the box is first shown or one of them is asked for: the
+    // program starts without decoding a portrait it may never show.
+    QGroupBox* GroupBox2() const { return controls().GroupBox2; }
+    TLabel* Label4() const { return controls().Label4; }
+    TLabel* Label5() const { return controls().Label5; }
+    TLabel* Label6() const { return controls().Label6; }
+    TLabel* Label8() const { return controls().Label8; }
+    TLabel* Label9() const { return controls().Label9; }
+    TLabel* Label10() const { return controls().Label10; }
+    TLabel* Label11() const { return controls().Label11; }
+    QGroupBox* GroupBox1() const { return controls().GroupBox1; }
+    TLabel* Label2() const { return controls().Label2; }
+    TLabel* Label3() const { return controls().Label3; }
+    TLinkLabel* Label7() const { return controls().Label7; }
+    TImage* Image1() const { return controls().Image1; }
+    TLabel* Label1() const { return controls().Label1; }
+    TLabel* Label12() const { return controls().Label12; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    struct TControls {
+        QGroupBox* GroupBox2 = nullptr;
+        TLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr,
+               *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+        QGroupBox* GroupBox1 = nullptr;
+        TLabel *Label2 = nullptr, *Label3 = nullptr;
+        TLinkLabel* Label7 = nullptr;
+        TImage* Image1 = nullptr;
+        TLabel *Label1 = nullptr, *Label12 = nullptr;
+    };
+    const TControls& controls() const;
+    void build();
+
+    std::unique_ptr<TControls> m_controls;
 };
