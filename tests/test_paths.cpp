@@ -1,12 +1,17 @@
 #include "platform/core/Paths.h"
 
 #include "platform/core/FileNames.h"
+#include "support/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +33,16 @@ protected:
             QFile f(root.filePath(file));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
+#ifndef Q_OS_WIN
+        // A folder whose name is code page 1251, as a Windows archive leaves it.
+        ASSERT_EQ(::mkdir(QFile::encodeName(root.filePath(u"Skins/"_s)) + Winter, 0755), 0);
+        ASSERT_TRUE(writeNativeFile(
+            QFile::encodeName(root.filePath(u"Skins/"_s)) + Winter + "/Start.bmp", {}));
+#endif
     }
+
+    // "Зима" in code page 1251: not UTF-8.
+    static constexpr char Winter[] = "\xC7\xE8\xEC\xE0";
 
     QTemporaryDir m_dir;
 };
@@ -55,11 +69,33 @@ TEST_F(PathsTest, MatchesComponentsWithoutRegardToCase) {
         {u"Mixed\\Abc"_s, u"Mixed/ABC"_s}, // otherwise the first in sorted order
         {u"скины\\ФАЙЛ.TXT"_s, u"Скины/Файл.txt"_s},
         {u"Skins\\..\\skins\\keramik"_s, u"Skins/../Skins/Keramik"_s},
+#ifndef Q_OS_WIN
+        {u"skins\\"_s + fileNameFromNative(Winter) + u"\\START.BMP"_s,
+         u"Skins/"_s + fileNameFromNative(Winter) + u"/Start.bmp"_s},
+#endif
     };
+    // One resolver for every path, as a save uses it, answers as a fresh one for each.
+    const TPathResolver resolver;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gamePath.toStdString());
-        EXPECT_EQ(resolvePath(m_dir.path() + u'\\' + c.gamePath), m_dir.path() + u'/' + c.expected);
+        const QString gamePath = m_dir.path() + u'\\' + c.gamePath;
+        EXPECT_EQ(resolvePath(gamePath), m_dir.path() + u'/' + c.expected);
+        EXPECT_EQ(resolver.resolve(gamePath), m_dir.path() + u'/' + c.expected);
     }
+}
+
+// A resolver lists a folder once and then answers from what it saw: a folder made after that
+// is found only by a new resolver, which is why one lives no longer than a save.
+TEST_F(PathsTest, OneResolverListsEachFolderOnce) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the file system itself ignores case here";
+#endif
+    const TPathResolver resolver;
+    const QString gamePath = m_dir.path() + u"\\Skins\\Новый\\Start.bmp"_s;
+    EXPECT_EQ(resolver.resolve(gamePath), m_dir.path() + u"/Skins/Новый/Start.bmp"_s);
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"Skins/НОВЫЙ"_s));
+    EXPECT_EQ(resolver.resolve(gamePath), m_dir.path() + u"/Skins/Новый/Start.bmp"_s);
+    EXPECT_EQ(resolvePath(gamePath), m_dir.path() + u"/Skins/НОВЫЙ/Start.bmp"_s);
 }
 
 TEST(Paths, NormalisesSeparators) {

@@ -5,10 +5,12 @@
 #include "platform/WidgetFont.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/Permissions.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedModal.h"
 #include "support/SkinState.h"
 
@@ -378,11 +380,22 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
          },
          none},
     };
-    // The buttons and the skin file differ from those on the disk, so that one left behind shows.
+    // The buttons, the bitmap panels and the skin file differ from those on the disk, so that
+    // one left behind shows, and so that the save writes each of them.
     for (TBmpButton* button : form.findChildren<TBmpButton*>()) {
         QImage image = button->image();
         image.invertPixels();
         button->setImage(image);
+    }
+    const QTemporaryDir changed;
+    for (TImage* panel : form.images()) {
+        if (!panel || panel->picture().kind() != TPictureKind::Bitmap || panel->picture().isEmpty())
+            continue;
+        QImage image = panel->picture().toImage();
+        image.invertPixels();
+        const QString file = changed.filePath(panel->objectName() + QStringLiteral(".bmp"));
+        TPicture::writeBitmap(image, file);
+        panel->setPicture(TPicture::fromFile(file));
     }
     TSkinAbout info = form.authorInfo();
     info.author = QStringLiteral("Другой автор");
@@ -414,6 +427,82 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         EXPECT_EQ(tree(folder.path()), before);
         c.restore(skins());
     }
+}
+
+// Every file below `dir` and which file of the disk it is: a file a save replaced is
+// another file than before, even with the same bytes.
+QMap<QString, QByteArray> fileIdentities(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path), fileIdentity(path));
+    }
+    return files;
+}
+
+// A save over an existing skin replaces only the files whose bytes change: the others are
+// not rewritten, synced or moved, and a read-only one among them does not stop the save.
+TEST_F(Saver, SavingOverASkinReplacesOnlyTheFilesThatChange) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList replaced; // below Skins
+    };
+    const auto invert = [this](int button) {
+        QImage image = form.buttons()[button]->image();
+        image.invertPixels();
+        form.buttons()[button]->setImage(image);
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, {}},
+        {"a button's picture", [&] { invert(10); }, {QStringLiteral("Keramik/Home.bmp")}},
+        {"a panel's picture, loaded from a file",
+         [this] {
+             form.Image1ContextPopup(form.images()[1]);
+             modal->answer(std::optional<QString>(skins(QStringLiteral("Sumerki/Computer.jpg"))));
+             form.N8Click();
+         },
+         {QStringLiteral("Keramik/Computer.jpg")}},
+        {"a panel's picture, loaded from a file of another kind",
+         [this] {
+             form.Image1ContextPopup(form.images()[3]); // the Pirate panel, a metafile
+             modal->answer(std::optional<QString>(skins(QStringLiteral("Sumerki/Internet.bmp"))));
+             form.N8Click();
+         },
+         {QStringLiteral("Keramik.zvs"), QStringLiteral("Keramik/Pirate.bmp")}},
+        {"the author",
+         [this] {
+             TSkinAbout info = form.authorInfo();
+             info.author = QStringLiteral("Другой автор");
+             form.setAuthorInfo(info);
+         },
+         {QStringLiteral("Keramik.zvs")}},
+        {"a button beside a read-only picture and skin file that stay as they are",
+         [&] {
+             setMode(skins(QStringLiteral("Keramik/Home.bmp")), ReadOnly);
+             setMode(skins(QStringLiteral("Keramik.zvs")), ReadOnly);
+             invert(1);
+         },
+         {QStringLiteral("Keramik/Start.bmp")}},
+    };
+    save(QStringLiteral("Keramik")); // the files as this program writes them
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = fileIdentities(skins());
+        c.change();
+        ASSERT_NO_THROW(save(QStringLiteral("Keramik")));
+        const auto after = fileIdentities(skins());
+        QStringList replaced;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                replaced << it.key();
+        EXPECT_EQ(replaced, c.replaced);
+        for (const QString& file : before.keys())
+            EXPECT_TRUE(after.contains(file)) << file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(skins(QStringLiteral("Keramik.zvs"))).permission(QFile::WriteOwner))
+        << "its mode is kept";
 }
 
 // A save writes nothing outside the game folder, or the folder Skins leads to: a skin

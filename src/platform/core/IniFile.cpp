@@ -360,7 +360,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     batch.commit();
 }
 
-TIniBatch::TIniBatch(const TIniFile& file) : m_path(resolvePath(file.fileName())) {
+TIniBatch::TIniBatch(const TIniFile& file) : TIniBatch(file, TPathResolver()) {}
+
+TIniBatch::TIniBatch(const TIniFile& file, const TPathResolver& paths)
+    : m_path(paths.resolve(file.fileName())) {
     if (QFileInfo::exists(m_path)) {
         // A file that is there but cannot be read must not be replaced by one holding only
         // the new keys.

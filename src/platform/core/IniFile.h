@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class TPathResolver;
+
 // Integer and flag reads on top of a class's ReadString.
 template <class Reader> class TIniReads {
 public:
@@ -60,6 +62,8 @@ public:
     // Reads the file as it is now. Throws TError "Unable to write to %s" when the file is
     // there but cannot be read.
     explicit TIniBatch(const TIniFile& file);
+    // The same, with the file's path found through `paths`.
+    TIniBatch(const TIniFile& file, const TPathResolver& paths);
 
     void WriteString(const QString& section, const QString& key, const QString& value);
 

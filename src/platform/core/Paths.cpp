@@ -1,9 +1,8 @@
 #include "platform/core/Paths.h"
 
-#include <QDir>
+#include "platform/core/FileNames.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <optional>
 
 namespace {
 
@@ -28,47 +27,63 @@ QString normaliseSeparators(const QString& gamePath) {
     return result;
 }
 
-#ifndef Q_OS_WIN
-// The first entry of `folder` (in sorted order) whose name equals `name` without regard to
-// case, if any.
-std::optional<QString> matchInFolder(const QString& folder, const QString& name) {
-    const QStringList entries =
-        QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return std::nullopt;
-}
-#endif
-
 } // namespace
 
 QString resolvePath(const QString& gamePath) {
-    const QString path = normaliseSeparators(gamePath);
+    return TPathResolver().resolve(gamePath);
+}
+
 #ifdef Q_OS_WIN
-    return path;
+
+QString TPathResolver::resolve(const QString& gamePath) const {
+    return normaliseSeparators(gamePath);
+}
+
 #else
-    if (path.isEmpty() || QFileInfo::exists(path))
+
+// The first entry of `folder` (in sorted order) whose name equals `name` without regard to
+// case; empty when there is none.
+QString TPathResolver::match(const QString& folder, const QString& name) const {
+    Folder& known = m_folders[folder];
+    if (const auto found = known.matches.constFind(name); found != known.matches.cend())
+        return *found;
+    if (!known.listed) {
+        QString reason;
+        // A folder that cannot be read matches nothing.
+        known.names = folderEntryNames(folder, &reason).value_or(QStringList());
+        known.listed = true;
+    }
+    QString first;
+    for (const QString& entry : std::as_const(known.names)) {
+        // Names that differ only in case have the same length: most entries end here.
+        if (entry.size() == name.size() && entry.compare(name, Qt::CaseInsensitive) == 0 &&
+            (first.isNull() || entry < first))
+            first = entry;
+    }
+    known.matches.insert(name, first);
+    return first;
+}
+
+QString TPathResolver::resolve(const QString& gamePath) const {
+    const QString path = normaliseSeparators(gamePath);
+    if (path.isEmpty() || fileStatus(path).exists)
         return path;
     QStringList parts = path.split(u'/');
     QString done; // the resolved prefix, ending in '/' once it holds anything
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        QString& part = parts[i];
+    for (QString& part : parts) {
         const bool special = part.isEmpty() || part == u"." || part == u"..";
-        if (!special && !QFileInfo::exists(done + part)) {
-            const std::optional<QString> match = matchInFolder(done, part);
-            if (!match)
+        if (!special && !fileStatus(done + part).exists) {
+            const QString found = match(done, part);
+            if (found.isNull())
                 break; // nothing deeper can exist: keep the rest as spelled
-            part = *match;
+            part = found;
         }
         done += part + u'/';
     }
     return parts.join(u'/');
-#endif
 }
+
+#endif
 
 QString normalisedPath(const QString& gamePath) {
     return normaliseSeparators(gamePath);

@@ -369,9 +369,28 @@ TFileTransaction::Result TFileTransaction::createFolder(const QString& folder) {
     return {};
 }
 
+namespace {
+
+// Whether the regular file at `path` holds exactly `bytes`; the size decides most files
+// without reading them.
+bool holdsBytes(const QString& path, const QByteArray& bytes) {
+    const TFileStatus status = fileStatus(path);
+    if (!status.file || status.size != bytes.size())
+        return false;
+    TReadFile file = openReadFile(path, bytes.size());
+    if (file.refusal != TReadFile::Refusal::None)
+        return false;
+    const QByteArray old = readToEnd(file, bytes.size());
+    return file.refusal == TReadFile::Refusal::None && old == bytes;
+}
+
+} // namespace
+
 TFileTransaction::Result TFileTransaction::add(const QString& target, const QByteArray& bytes) {
     if (Result failure = checkInside(target))
         return failure;
+    if (holdsBytes(target, bytes))
+        return {};
     if (isReadOnlyFile(target))
         return TFileFailure{target, systemReason(EACCES)};
     const QString number = QString::number(m_entries.size());

@@ -98,8 +98,10 @@ public:
     // `folder` is made at commit time when it does not exist yet; fails at once when it lies
     // outside the game folders.
     [[nodiscard]] Result createFolder(const QString& folder);
-    // Stages `bytes` as the future contents of `target`; fails at once on a read-only target,
-    // one outside the game folders, or when the contents cannot be written.
+    // Stages `bytes` as the future contents of `target`; fails at once on a target outside
+    // the game folders, a read-only one, or when the contents cannot be written. A file that
+    // already holds exactly `bytes` is left as it is, even a read-only one: nothing is staged,
+    // synced or moved for it.
     [[nodiscard]] Result add(const QString& target, const QByteArray& bytes);
     // Puts the staged files on the disk, moves everything into place in the order added, then
     // syncs the folders. Every place is judged again first: links may have changed while the

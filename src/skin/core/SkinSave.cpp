@@ -52,7 +52,8 @@ bool isValidSkinName(const QString& name) {
 // The real path of the skin's folder, checked before anything is written; it is made only
 // when the save is committed. A folder that is a link out of the game folder is refused:
 // the save would replace the files of whatever it leads to.
-QString checkSkinFolder(const QString& gamePath, const QString& name, const TGameFolders& inside) {
+QString checkSkinFolder(const QString& gamePath, const QString& name, const TGameFolders& inside,
+                        const TPathResolver& paths) {
     if (!isValidSkinName(name))
         failFolder(
             normalisedPath(gamePath),
@@ -61,7 +62,7 @@ QString checkSkinFolder(const QString& gamePath, const QString& name, const TGam
     if (fileNameTooLong(name + QStringLiteral(".zvs")))
         failFolder(normalisedPath(gamePath),
                    QStringLiteral("The filename or extension is too long."));
-    const QString path = resolvePath(gamePath);
+    const QString path = paths.resolve(gamePath);
     if (!inside.holds(path))
         failFolder(path, outsideGameFoldersReason());
     const QFileInfo info(path);
@@ -81,8 +82,8 @@ class TSaver {
 public:
     TSaver(const TSkin& skin, const QString& gameDir, const QString& name)
         : skin(skin), name(name), inside(gameDir), skins(gameDir + QStringLiteral("\\Skins\\")),
-          folder(checkSkinFolder(skins + name, name, inside)),
-          ini(TIniFile(skins + name + QStringLiteral(".zvs"))),
+          folder(checkSkinFolder(skins + name, name, inside, paths)),
+          ini(TIniFile(skins + name + QStringLiteral(".zvs")), paths),
           files(QFileInfo(folder).absolutePath(), inside) {}
 
     void run() {
@@ -95,7 +96,7 @@ public:
         if (newFolder)
             check(files.createFolder(folder));
         writeSkin(skin, name, ini, [this](const QString& relative, const QByteArray& bytes) {
-            check(files.add(resolvePath(skins + relative), bytes));
+            check(files.add(paths.resolve(skins + relative), bytes));
         });
         check(files.add(ini.path(), ini.bytes()));
         check(files.commit());
@@ -117,6 +118,10 @@ private:
     const QString name;
     // Where the save may write; while it lives, the old skin file is read only from there.
     const TGameFolders inside;
+    // Every path of the save is found through one listing of each folder: the save must not
+    // cost more the more skins lie beside it. Nothing moves until the commit, so the listings
+    // stay true while they are used.
+    const TPathResolver paths;
     const QString skins;
     const QString folder;
     TIniBatch ini;
