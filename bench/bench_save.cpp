@@ -33,6 +33,10 @@ public:
     std::optional<QString> openPicture(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> openArchive(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveArchive(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
