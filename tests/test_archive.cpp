@@ -34,6 +34,16 @@ struct TEntry {
     bool encrypted = false; // AES-256 with a password
 };
 
+// libzip writes an unflagged name only when it reads as code page 437; any other bytes go in
+// as a placeholder of the same length ('_' for each byte above ASCII), replaced afterwards.
+QByteArray placeholder(const QByteArray& name) {
+    QByteArray ascii = name;
+    for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '_';
+    return ascii;
+}
+
 QByteArray makeZip(const std::vector<TEntry>& entries) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
@@ -41,13 +51,14 @@ QByteArray makeZip(const std::vector<TEntry>& entries) {
     zip_t* zip = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     EXPECT_NE(zip, nullptr);
     for (const TEntry& e : entries) {
+        const QByteArray name = e.utf8 ? e.name : placeholder(e.name);
         const zip_flags_t encoding = e.utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
         zip_int64_t index = 0;
         if (e.folder) {
-            index = zip_dir_add(zip, e.name.constData(), encoding);
+            index = zip_dir_add(zip, name.constData(), encoding);
         } else {
             zip_source_t* source = zip_source_buffer(zip, e.bytes.constData(), e.bytes.size(), 0);
-            index = zip_file_add(zip, e.name.constData(), source, encoding);
+            index = zip_file_add(zip, name.constData(), source, encoding);
         }
         EXPECT_GE(index, 0) << zip_strerror(zip);
         if (e.mode)
@@ -59,7 +70,11 @@ QByteArray makeZip(const std::vector<TEntry>& entries) {
     EXPECT_EQ(zip_close(zip), 0);
     QFile file(dir.filePath(QStringLiteral("a.zip")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    for (const TEntry& e : entries)
+        if (!e.utf8)
+            bytes.replace(placeholder(e.name), e.name);
+    return bytes;
 }
 
 // The message a call throws, or nothing.
@@ -113,6 +128,11 @@ TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
          nullptr},
         {"UTF-8 flagged", {{"Скин/Кнопка.bmp", "x"}}, {u"Скин/Кнопка.bmp"_s}, nullptr, nullptr},
         {"code page 866", {{cp866Name, "x", false}}, {u"Кнопа.bmp"_s}, nullptr, nullptr},
+        {"UTF-8 not flagged, as Unix archivers write it",
+         {{QString(u"Скин/Кнопка.bmp"_s).toUtf8(), "x", false}},
+         {u"Скин/Кнопка.bmp"_s},
+         nullptr,
+         nullptr},
         {"code page 1251 where 866 gives no words",
          {{cp1251Name, "x", false}},
          {u"Кнопка.bmp"_s},

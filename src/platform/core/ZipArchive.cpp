@@ -39,9 +39,13 @@ bool looksLikeWords(const QString& name) {
 }
 
 // Without the UTF-8 flag, a name is in the archiver's DOS code page: 866 as Russian archivers
-// write it. Some write the Windows code page instead; where 866 gives no words and 1251
-// does, 1251 it is.
+// write it. Unix archivers write UTF-8 without saying so, and some the Windows code page;
+// whichever of them gives words is taken, UTF-8 first, then 866, then 1251.
 QString legacyName(QByteArrayView raw) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString unixName = utf8(raw);
+    if (!utf8.hasError() && looksLikeWords(unixName))
+        return unixName;
     const QString dos = fromCp866(raw);
     if (looksLikeWords(dos))
         return dos;
