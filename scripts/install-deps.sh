@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libgif-dev libemf2svg-dev libwmf-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth
-  dpkg-dev file groff-base desktop-file-utils appstream xdotool strace
+  zip dpkg-dev file groff-base desktop-file-utils appstream xdotool strace
   shared-mime-info xdg-utils libfile-mimeinfo-perl lintian
   clang libclang-rt-14-dev
 )
