@@ -2,13 +2,17 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Picture.h"
+#include "platform/core/ZipArchive.h"
+#include "skin/core/SkinArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace fuzzcheck {
 
@@ -174,6 +178,45 @@ QString checkIni(QByteArrayView data, const QString& scratch) {
     const QByteArrayView removed = removedBytes(file, after);
     if (removed.contains('\r') || removed.contains('\n'))
         return QStringLiteral("[%1] %2: the write changed more than one line").arg(section, key);
+    return {};
+}
+
+QString checkArchive(QByteArrayView data, const QString& scratch) {
+    // The skins are unpacked into game/ of a folder of their own, which must hold nothing else.
+    const QTemporaryDir inside(QDir(scratch).filePath(QStringLiteral("zip-XXXXXX")));
+    const QString game = QDir(inside.path()).filePath(QStringLiteral("game"));
+    try {
+        TZipArchive zip(data.toByteArray(), QStringLiteral("fuzz.zip"));
+        for (const TZipEntry& e : zip.entries()) {
+            if (e.name.startsWith(u'/') || e.name.contains(u'\\') ||
+                (e.name.size() > 1 && e.name[1] == u':'))
+                return QStringLiteral("entry \"%1\" is not relative").arg(e.name);
+            for (const QString& part : e.name.split(u'/'))
+                if (part.isEmpty() || part == QLatin1String("..") || !isPortableFileName(part))
+                    return QStringLiteral("entry \"%1\" has an unsafe component").arg(e.name);
+        }
+        qint64 total = 0;
+        for (const TZipEntry& e : zip.entries()) {
+            if (e.folder)
+                continue;
+            try {
+                const qint64 size = zip.read(e).size();
+                total += size;
+                if (size > ziplimits::MaxEntryBytes || total > ziplimits::MaxTotalBytes)
+                    return QStringLiteral("entry \"%1\" read beyond the limits").arg(e.name);
+            } catch (const TError&) {
+                break; // a refused entry ends the reading, as it ends an import
+            }
+        }
+        TZipArchive again(data.toByteArray(), QStringLiteral("fuzz.zip"));
+        unpackSkins(again, game);
+    } catch (const TError&) {
+    }
+    const QStringList left =
+        QDir(inside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : left)
+        if (name != QLatin1String("game"))
+            return QStringLiteral("unpacking wrote \"%1\" outside its folder").arg(name);
     return {};
 }
 

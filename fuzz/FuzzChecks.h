@@ -18,4 +18,9 @@ QString checkPicture(const QString& extension, QByteArrayView data, const QStrin
 // write reads back as written and changes no byte outside the one line it writes.
 QString checkIni(QByteArrayView data, const QString& scratch);
 
+// A zip archive: it is refused with the program's own error, or every entry it lists has a
+// safe name (relative, no "..", each component portable) and reads within the limits, and
+// unpacking its skins writes only inside `scratch`.
+QString checkArchive(QByteArrayView data, const QString& scratch);
+
 } // namespace fuzzcheck

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "$1" && pwd)
 demo_tool=$2
-targets=(ini bmp jpg gif ico emf wmf)
+targets=(ini zip bmp jpg gif ico emf wmf)
 corpus="$root/../shared/corpus"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +33,18 @@ seeds() {
     for file in "$work/game/Skins/"*.zvs; do
       { printf 'Position\0StartLeft\0 -12 \0'; cat "$file"; } >"$dir/write-$(basename "$file")"
     done
+    ;;
+  zip)
+    # Small archives of the demo skins' files as players' archivers leave them: at the top,
+    # in a wrapper folder, and with a link; plus the archives kept as tests' data.
+    local skins="$work/game/Skins" small
+    small=$(cd "$skins" && find Keramik -type f -size -3k | LC_ALL=C sort | head -3)
+    # shellcheck disable=SC2086
+    (cd "$skins" && zip -qX "$dir/top.zip" Keramik.zvs $small)
+    (cd "$work/game" && zip -qX "$dir/wrapped.zip" Skins/Keramik.zvs)
+    (cd "$skins" && ln -s Keramik.zvs Link.zvs && zip -qXy "$dir/link.zip" Link.zvs Keramik.zvs &&
+      rm Link.zvs)
+    find "$root/tests/data/fuzz/zip" -type f -exec cp -t "$dir" {} + 2>/dev/null || true
     ;;
   *)
     if [ "$target" = jpg ]; then

@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
-  libjpeg-dev libgif-dev libemf2svg-dev libwmf-dev
+  libjpeg-dev libgif-dev libemf2svg-dev libwmf-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xvfb xauth
-  dpkg-dev file groff-base desktop-file-utils appstream xdotool strace
+  zip dpkg-dev file groff-base desktop-file-utils appstream xdotool strace
   shared-mime-info xdg-utils libfile-mimeinfo-perl lintian
   clang libclang-rt-14-dev
 )

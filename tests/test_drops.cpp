@@ -4,10 +4,12 @@
 #include "skin/core/Elements.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
+#include "support/SkinArchives.h"
 #include "support/SkinState.h"
 
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -153,6 +155,30 @@ TEST_F(Drops, ADamagedPictureGivesTheLoadsOwnErrorAndNoStep) {
     EXPECT_EQ(modal->calls().front().caption, fromMenu.caption);
     EXPECT_EQ(describeDifference(skinState(form), before), QString());
     EXPECT_EQ(form.undoStack()->count(), 0);
+}
+
+// A zip archive dropped anywhere on the window, an element too, imports its skins and applies
+// the first, as "Импорт скина из архива..." does.
+TEST_F(Drops, AZipArchiveDroppedOnTheWindowIsImported) {
+    ASSERT_TRUE(shown);
+    const std::vector<std::pair<const char*, std::function<QPoint()>>> places = {
+        {"the background", [] { return QPoint(795, 595); }},
+        {"a panel", [&] { return on(panel("Computer")); }},
+    };
+    for (const auto& [where, at] : places) {
+        SCOPED_TRACE(where);
+        const QString name = QString::fromUtf8(where).remove(u' ');
+        QFile zip(game.file(name + u".zip"_s));
+        ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+        zip.write(zipOf(renamedSkinFiles(game.path(), u"Sumerki"_s, name)));
+        zip.close();
+        const int steps = form.undoStack()->index();
+        ASSERT_TRUE(drop(at(), {QUrl::fromLocalFile(zip.fileName())}));
+        EXPECT_TRUE(QFileInfo::exists(game.file(u"Skins/"_s + name + u".zvs"_s)));
+        EXPECT_EQ(form.undoStack()->index(), steps + 1);
+        EXPECT_EQ(form.actions().Undo->text(), u"&Отменить загрузку скина"_s);
+    }
+    EXPECT_TRUE(modal->calls().empty());
 }
 
 } // namespace

@@ -24,6 +24,8 @@ TEST(FuzzRegressions, KeptInputsPass) {
         const QByteArray bytes = file.readAll();
         const QString fault = target == QLatin1String("ini")
                                   ? fuzzcheck::checkIni(bytes, scratch.path())
+                              : target == QLatin1String("zip")
+                                  ? fuzzcheck::checkArchive(bytes, scratch.path())
                                   : fuzzcheck::checkPicture(u'.' + target, bytes, scratch.path());
         EXPECT_EQ(fault, QString()) << data.relativeFilePath(path).toStdString();
         ++inputs;

@@ -15,6 +15,7 @@
 #include "support/NativeNames.h"
 #include "support/Permissions.h"
 #include "support/QtPrinters.h"
+#include "support/SkinArchives.h"
 #include "support/UnreadableFiles.h"
 
 #include <QCoreApplication>
@@ -480,7 +481,7 @@ TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
 // earlier count is being shown.
 TEST(SkinToolTest, ProgressEndsAtTheLastSkinWhenShowingItIsSlow) {
     const TGameWithBrokenSkin game;
-    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path()});
+    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path(), {}, {}});
     QList<int> shown;
     checkSkins(targets, [&shown](int done) {
         shown.append(done);
@@ -879,3 +880,42 @@ TEST(SkinToolTest, NamesFromTheShellAreTakenAsTheirBytes) {
         << out.toStdString();
 }
 #endif
+
+// The skins of a zip archive are checked and rendered as the folder they came from would
+// be; findings name the archive and the entry.
+TEST(SkinToolTest, ArchivesAreCheckedAndRenderedByTheirEntries) {
+    const TGameWithBrokenSkin game;
+    TArchiveFiles files;
+    for (const auto& [name, bytes] : renamedSkinFiles(game.path(), u"Keramik"_s, u"Keramik"_s))
+        files.emplace_back(u"Pack/"_s + name, bytes);
+    files.emplace_back(u"Pack/Broken.zvs"_s, readAll(game.broken()));
+    const QString zip = game.file(u"Skins.zip"_s);
+    writeAll(zip, zipOf(files));
+
+    const ToolRun check = runTool({u"check"_s, zip});
+    EXPECT_EQ(check.status, ExitFindings);
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    EXPECT_EQ(lines[0], zip + u":Pack/Broken.zvs: error: [Bitmaps] has no \"Start\" picture; "
+                              u"every menu button needs one"_s);
+    EXPECT_TRUE(QRegularExpression(u"^%1:Pack/Broken.zvs:\\d+: warning: unknown key"_s.arg(
+                                       QRegularExpression::escape(zip)))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], u"checked 2 skins: 1 error, 1 warning (1 skin with errors)"_s);
+
+    const QString gallery = game.file(u"gallery"_s);
+    const ToolRun render = runTool({u"render"_s, zip, u"--out"_s, gallery});
+    EXPECT_EQ(render.status, ExitFindings);
+    EXPECT_TRUE(render.err.startsWith(zip + u":Pack/Broken.zvs: error: "_s))
+        << render.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(gallery + u"/Keramik.png"_s));
+
+    writeAll(zip, zipOf(files).left(100));
+    const ToolRun damaged = runTool({u"check"_s, zip});
+    EXPECT_EQ(damaged.status, ExitFindings);
+    EXPECT_TRUE(damaged.err.startsWith(zip + u": error: Archive \""_s))
+        << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains(u"is damaged or not a zip archive"_s));
+}

@@ -173,7 +173,16 @@ void TChSkin::SearchExecuteExecute() {
             item->setData(FileNameRole, entry.fileName);
             ListBox1->addItem(item);
         }
-        ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
+        // The first entry, or a skin just imported from an archive.
+        int row = ListBox1->count() > 0 ? 0 : -1;
+        const QString imported = m_mainForm->takeSkinToSelect();
+        for (int i = 0; !imported.isEmpty() && i < ListBox1->count(); ++i)
+            if (ListBox1->item(i)
+                    ->data(FileNameRole)
+                    .toString()
+                    .compare(imported, Qt::CaseInsensitive) == 0)
+                row = i;
+        ListBox1->setCurrentRow(row);
     }
     ListBox1Click();
 }

@@ -22,20 +22,22 @@ const QString Program = u"tessarin-skin"_s;
 
 const QString Usage = uR"(Usage:
   tessarin-skin check [--json] [--game DIR] PATH...
-  tessarin-skin render [--game DIR] [--out FILE.png|DIR] [--scale F] SKIN|FOLDER
+  tessarin-skin render [--game DIR] [--out FILE.png|DIR] [--scale F] SKIN|FOLDER|ZIP
   tessarin-skin --help | --version
 
 Checks and pictures skins of the game Zelvora 4.
 
 check   Reports what would make the game or the editor fail on each skin (errors) and
         what probably looks other than its author meant (warnings), one line per finding
-        as FILE:LINE: error|warning: TEXT, then a summary. A PATH is a skin file (.zvs)
-        or a folder of them. Exit status 0 when no skin has an error, 1 when any has
-        or a folder cannot be read, 2 for bad usage.
+        as FILE:LINE: error|warning: TEXT, then a summary. A PATH is a skin file (.zvs),
+        a folder of them or a zip archive of skins (ARCHIVE.zip:ENTRY:LINE: ...; its
+        skins are checked with only the pictures it brings). Exit status 0 when no skin
+        has an error, 1 when any has or a folder or archive cannot be read, 2 for bad
+        usage.
           --json      the same as one JSON document
 render  Saves the editor's picture of a skin as PNG (default: beside the skin, named
-        after it), never over a skin file. For a folder, one PNG per skin and an
-        index.html gallery go into --out DIR; a skin that fails to load is reported and
+        after it), never over a skin file. For a folder or an archive, one PNG per skin
+        and an index.html gallery go into --out DIR; a skin that fails to load is reported and
         left out.
           --out PATH  the PNG file, or the folder for a folder of skins
           --scale F   scale the 800 x 600 picture by F (0.1 to 4)
@@ -134,7 +136,9 @@ TTargets targetsOf(const TOptions& o, QTextStream& err) {
             throw TUsageError{e.message()};
         }
         if (!unreadable.isEmpty()) {
-            reportError(err, path, u"cannot read the folder: "_s + unreadable);
+            reportError(err, path,
+                        isSkinArchive(path) ? unreadable
+                                            : u"cannot read the folder: "_s + unreadable);
             targets.complete = false;
         }
     }
@@ -241,7 +245,7 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
     try {
         savePicture(renderSkin(target, o.scale).image, png);
     } catch (const std::exception& e) {
-        reportFailure(err, target.file, e);
+        reportFailure(err, target.name(), e);
         return ExitFindings;
     }
     writeLine(out, u"wrote "_s + displayFileName(png));
@@ -276,7 +280,7 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
                 gallery.append({displayFileName(name), picture, skin.image.size(), skin.author,
                                 skin.mail, skin.comment});
             } catch (const std::exception& e) {
-                reportFailure(err, t.file, e);
+                reportFailure(err, t.name(), e);
                 ++failed;
             }
             bar.show(int(gallery.size()) + failed);
@@ -320,7 +324,7 @@ int runSkinTool(const QStringList& arguments, QTextStream& out, QTextStream& err
         const TOptions o = parse(arguments);
         if (o.command == u"check")
             return runCheck(o, out, err, terminal);
-        if (isSkinFolder(o.paths[0]))
+        if (isSkinFolder(o.paths[0]) || isSkinArchive(o.paths[0]))
             return renderFolder(o, out, err, terminal);
         return renderOne(o, out, err);
     } catch (const TUsageError& e) {

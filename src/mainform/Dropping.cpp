@@ -1,5 +1,6 @@
 // Picture files dropped from a file manager onto a panel picture, a menu button or the
-// taskbar: each loads there as "Загрузить изображение..." of its picture menu would.
+// taskbar: each loads there as "Загрузить изображение..." of its picture menu would. A zip
+// archive dropped anywhere on the window is imported as "Импорт скина из архива..." does.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
@@ -12,30 +13,31 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
+#include <functional>
 
 namespace {
 
-// The one local file of a drop, when it is of a kind `element` takes; other drops (several
-// files, links to the web, text) are refused before they land, as the pointer shows.
-std::optional<QString> droppedFile(const QWidget* element, const QMimeData* data) {
+// The one local file of a drop, when it matches `kinds`; other drops (several files, links
+// to the web, text) are refused before they land, as the pointer shows.
+std::optional<QString> droppedFile(const QStringList& kinds, const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1)
         return std::nullopt;
     const QUrl url = data->urls().constFirst();
     if (!url.isLocalFile())
         return std::nullopt;
     const QString file = url.toLocalFile();
-    const QStringList kinds = filterPatterns(TMainForm::pictureFilter(element));
     if (!QDir::match(kinds, QFileInfo(file).fileName()))
         return std::nullopt;
     return file;
 }
 
-// Takes the drops on `area` for `element`. A panel takes them anywhere on it: its sample
-// rows lie over its picture.
+// Takes the drops of `kinds` on `area` and hands each file to `land`. A panel takes them
+// anywhere on it: its sample rows lie over its picture. A drop an area refuses goes on to
+// the widgets under it.
 class TDropRouter : public QObject {
 public:
-    TDropRouter(QWidget* area, QWidget* element, TMainForm& form)
-        : QObject(area), m_element(element), m_form(form) {
+    TDropRouter(QWidget* area, const QStringList& kinds, std::function<void(const QString&)> land)
+        : QObject(area), m_kinds(kinds), m_land(std::move(land)) {
         area->setAcceptDrops(true);
         area->installEventFilter(this);
     }
@@ -46,7 +48,7 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
-            if (droppedFile(m_element, drag->mimeData()))
+            if (droppedFile(m_kinds, drag->mimeData()))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -54,13 +56,13 @@ protected:
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const auto file = droppedFile(m_element, drop->mimeData());
+            const auto file = droppedFile(m_kinds, drop->mimeData());
             if (!file) {
                 drop->ignore();
                 return true;
             }
             drop->acceptProposedAction();
-            runReported([&] { m_form.dropPicture(m_element, *file); });
+            runReported([&] { m_land(*file); });
             return true;
         }
         default:
@@ -69,18 +71,24 @@ protected:
     }
 
 private:
-    QWidget* m_element;
-    TMainForm& m_form;
+    QStringList m_kinds;
+    std::function<void(const QString&)> m_land;
 };
 
 } // namespace
 
 void TMainForm::connectDropping() {
+    const auto onto = [this](QWidget* area, QWidget* element) {
+        new TDropRouter(area, filterPatterns(pictureFilter(element)),
+                        [this, element](const QString& file) { dropPicture(element, file); });
+    };
     for (const elements::Panel& panel : elements::Panels)
-        new TDropRouter(groupBox(panel), picture(panel), *this);
-    new TDropRouter(taskbar(), taskbar(), *this);
+        onto(groupBox(panel), picture(panel));
+    onto(taskbar(), taskbar());
     for (size_t i = 1; i < m_buttons.size(); ++i)
-        new TDropRouter(m_buttons[i], m_buttons[i], *this);
+        onto(m_buttons[i], m_buttons[i]);
+    new TDropRouter(m_client, {QStringLiteral("*.zip")},
+                    [this](const QString& file) { importArchive(file); });
 }
 
 void TMainForm::dropPicture(QWidget* element, const QString& file) {

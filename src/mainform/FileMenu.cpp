@@ -28,6 +28,8 @@ const MenuEntry MainMenuTree[] = {
     {&TMainActions::N2, "N2", u"Запустить &игру...", "N1"},
     {&TMainActions::N3, "N3", u"-", "N1"},
     {&TMainActions::N4, "N4", u"&Открыть скин...", "N1"},
+    {&TMainActions::ImportArchive, "ImportArchive", u"Импорт скина из архива...", "N1"},
+    {&TMainActions::ExportArchive, "ExportArchive", u"Экспорт скина в архив...", "N1"},
     {&TMainActions::N5, "N5", u"&Сохранить скин...", "N1"},
     {&TMainActions::N6, "N6", u"-", "N1"},
     {&TMainActions::N7, "N7", u"Вы&ход", "N1"},
@@ -84,6 +86,10 @@ void TMainForm::buildMainMenu() {
     connectReported(m_actions.N2, &QAction::triggered, this, &TMainForm::N2Click);
     connectReported(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);
     connectReported(m_actions.N5, &QAction::triggered, this, &TMainForm::N5Click);
+    connectReported(m_actions.ImportArchive, &QAction::triggered, this,
+                    &TMainForm::ImportArchiveClick);
+    connectReported(m_actions.ExportArchive, &QAction::triggered, this,
+                    &TMainForm::ExportArchiveClick);
     connectReported(m_actions.N7, &QAction::triggered, this, &TMainForm::N7Click);
     connectEdit(m_actions.N36, QStringLiteral("изменение информации об авторе"),
                 &TMainForm::N36Click);
@@ -95,6 +101,8 @@ void TMainForm::N1Click() {
     for (size_t i = 1; i < m_buttons.size(); ++i)
         allPictures = allPictures && !m_buttons[i]->image().isNull();
     m_actions.N5->setEnabled(allPictures);
+    // An export writes what a save would.
+    m_actions.ExportArchive->setEnabled(allPictures);
 }
 
 void TMainForm::N2Click() {

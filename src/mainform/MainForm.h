@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QGroupBox;
@@ -45,6 +46,8 @@ struct TMainActions {
             *N35 = nullptr, *N34 = nullptr, *N36 = nullptr;
     // Edit: undo and redo.
     QAction *EditMenu = nullptr, *Undo = nullptr, *Redo = nullptr;
+    // File: skins in zip archives.
+    QAction *ImportArchive = nullptr, *ExportArchive = nullptr;
     // Placement: "Положение..." of the picture and text menus, snapping in the Extra menu.
     QAction *Position = nullptr, *TextPosition = nullptr, *Snapping = nullptr;
     // The picture menu's file items.
@@ -147,6 +150,16 @@ public:
 
     // Save (SkinSaving.cpp); the load is LoadSkin (SkinLoading.h).
     void N5Click();
+
+    // Skins in zip archives (Archives.cpp).
+    void ImportArchiveClick();
+    void ExportArchiveClick();
+    // Imports every skin of the archive `file` (asking before one replaces a skin of the
+    // same name) and applies the first one written; a .zip dropped on the window does this.
+    void importArchive(const QString& file);
+    // The skin file (in Skins) the chooser selects when it opens next, once; empty for its
+    // first entry.
+    QString takeSkinToSelect() { return std::exchange(m_skinToSelect, QString()); }
 
     // Picture menu (PictureMenu.cpp), acting on the context element.
     void Image1ContextPopup(QWidget* element);
@@ -287,6 +300,7 @@ private:
     TSkinAbout m_authorInfo;
     int m_unfoldLimit = 0;
     std::unique_ptr<TEditHistory> m_history;
+    QString m_skinToSelect;
 
     // Design controls.
     std::array<QGroupBox*, 13> m_groupBoxes{};

@@ -53,6 +53,9 @@ QMessageBox::Icon toQtIcon(TMsgIcon icon) {
 constexpr qsizetype LongestUnbroken = 32;
 constexpr QChar ZeroWidthSpace(0x200B);
 
+// What the archive dialogs list.
+const QString ArchiveFilter = QStringLiteral("Архивы ZIP (*.zip)");
+
 QString breakPart(const QString& part) {
     if (part.size() <= LongestUnbroken)
         return part;
@@ -241,6 +244,29 @@ public:
         dialog.setNameFilters(vclFilterToQt(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         addPicturePreview(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> openArchive(QWidget* owner, const QString& title) override {
+        QFileDialog dialog(owner, title);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(ArchiveFilter);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> saveArchive(QWidget* owner, const QString& title,
+                                       const QString& suggested) override {
+        QFileDialog dialog(owner, title);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(ArchiveFilter);
+        dialog.setDefaultSuffix(QStringLiteral("zip"));
+        dialog.selectFile(suggested);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

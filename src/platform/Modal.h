@@ -36,6 +36,11 @@ public:
     // The open-picture dialog; the chosen file's real path, nullopt on cancel.
     virtual std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                                const QString& filter) = 0;
+    // The open-archive and save-archive dialogs (zip archives); the chosen file's path,
+    // nullopt on cancel. `suggested` is the file name the save dialog offers.
+    virtual std::optional<QString> openArchive(QWidget* owner, const QString& title) = 0;
+    virtual std::optional<QString> saveArchive(QWidget* owner, const QString& title,
+                                               const QString& suggested) = 0;
     // A folder dialog starting in `start`; the chosen folder's path, nullopt on cancel.
     virtual std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
                                                 const QString& start) = 0;

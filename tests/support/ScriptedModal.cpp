@@ -30,6 +30,17 @@ std::optional<QString> TScriptedModal::openPicture(QWidget*, const QString& titl
     return next<std::optional<QString>>(std::nullopt);
 }
 
+std::optional<QString> TScriptedModal::openArchive(QWidget*, const QString& title) {
+    m_calls.push_back({QStringLiteral("openArchive"), title, title, {}, {}, {}});
+    return next<std::optional<QString>>(std::nullopt);
+}
+
+std::optional<QString> TScriptedModal::saveArchive(QWidget*, const QString& title,
+                                                   const QString& suggested) {
+    m_calls.push_back({QStringLiteral("saveArchive"), title, title, {}, {}, suggested});
+    return next<std::optional<QString>>(std::nullopt);
+}
+
 std::optional<QString> TScriptedModal::chooseFolder(QWidget*, const QString& title,
                                                     const QString& start) {
     m_calls.push_back({QStringLiteral("folder"), title, title, {}, {}, start});

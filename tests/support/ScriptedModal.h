@@ -12,15 +12,16 @@
 class TScriptedModal : public TModalSeam {
 public:
     struct Call {
-        // "message", "input", "openPicture", "folder", "font", "color", "position", "notice",
-        // "dialog", "shell"
+        // "message", "input", "openPicture", "openArchive", "saveArchive", "folder", "font",
+        // "color", "position", "notice", "dialog", "shell"
         QString kind;
         QString text; // message text, prompt, dialog title, filter or shell target
         QString caption;
         TMsgIcon icon = TMsgIcon::None;
         TMsgButtons buttons = TMsgButtons::Ok;
-        // preset value, filter, working folder, a folder dialog's start, dialog objectName,
-        // the starting font (QFont::toString) of a font chooser
+        // preset value, filter, working folder, the file name a save-archive dialog offers, a
+        // folder dialog's start, dialog objectName, the starting font (QFont::toString) of a font
+        // chooser
         QString extra;
     };
     using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
@@ -36,6 +37,9 @@ public:
                                       const QString& value) override;
     std::optional<QString> openPicture(QWidget* owner, const QString& title,
                                        const QString& filter) override;
+    std::optional<QString> openArchive(QWidget* owner, const QString& title) override;
+    std::optional<QString> saveArchive(QWidget* owner, const QString& title,
+                                       const QString& suggested) override;
     std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
                                         const QString& start) override;
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;

@@ -3,6 +3,7 @@
 #include "cli/core/TextLines.h"
 #include "platform/core/FileNames.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,22 @@
 
 using namespace Qt::StringLiterals;
 using Severity = TFinding::Severity;
+
+namespace {
+
+// A skin of an archive is named by the archive and its entry, and so are the pictures its
+// findings mention, instead of the private copy they were read from.
+void nameArchived(TSkinReport& report, const TSkinTarget& target) {
+    report.file = target.shown;
+    const QString copy = QDir(target.gameDir).filePath(u"Skins"_s) + u'/';
+    const QString archive = target.shown.section(u':', 0, -2) + u':';
+    for (TFinding& f : report.findings) {
+        f.text.replace(QDir::toNativeSeparators(copy), archive);
+        f.text.replace(copy, archive);
+    }
+}
+
+} // namespace
 
 QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
                               const std::function<void(int)>& progress) {
@@ -28,6 +45,8 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
     const auto work = [&] {
         for (int i = next++; i < count; i = next++) {
             results[i] = checkSkin(targets[i].file, targets[i].gameDir, fonts);
+            if (targets[i].unpacked)
+                nameArchived(results[i], targets[i]);
             const std::lock_guard lock(mutex);
             ++done;
             finished.notify_one();

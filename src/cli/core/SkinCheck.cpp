@@ -170,7 +170,7 @@ private:
 
     std::optional<QByteArray> readSkin() {
         try {
-            return readSkinFile({m_report.file, m_gameDir});
+            return readSkinFile({m_report.file, m_gameDir, {}, {}});
         } catch (const TError& e) {
             add(Severity::Error, 0, {}, {}, e.message());
             return std::nullopt;

@@ -4,6 +4,8 @@
 #include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SafeFiles.h"
+#include "platform/core/ZipArchive.h"
+#include "skin/core/SkinArchive.h"
 #include "skin/core/SkinFolder.h"
 
 #include <QDir>
@@ -23,10 +25,33 @@ QString gameFolderOf(const QString& skinFile, const QString& game) {
     return QFileInfo(skins.absolutePath()).absolutePath();
 }
 
+// An archive's skins unpacked into a private game folder that lives as long as its targets.
+QList<TSkinTarget> archiveTargets(const QString& path, QString* unreadable) {
+    auto unpacked = std::make_shared<const QTemporaryDir>();
+    QList<TSkinTarget> targets;
+    try {
+        if (!unpacked->isValid())
+            throw TError(unpacked->errorString());
+        TZipArchive archive = TZipArchive::openFile(path);
+        const QString skins = QDir(unpacked->path()).filePath(u"Skins"_s);
+        for (const TArchivedSkin& skin : unpackSkins(archive, unpacked->path()))
+            targets.append({QDir(skins).filePath(skin.file), unpacked->path(),
+                            displayFileName(path) + u':' + skin.entry, unpacked});
+    } catch (const TError& e) {
+        *unreadable = e.message();
+        return {};
+    }
+    return targets;
+}
+
 } // namespace
 
 bool isSkinFolder(const QString& path) {
     return fileStatus(path).folder;
+}
+
+bool isSkinArchive(const QString& path) {
+    return path.endsWith(u".zip"_s, Qt::CaseInsensitive) && fileStatus(path).file;
 }
 
 QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString* unreadable) {
@@ -35,9 +60,11 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString
     const TFileStatus status = fileStatus(path);
     if (!status.exists)
         throw TError(u"%1 does not exist"_s.arg(displayFileName(path)));
+    if (isSkinArchive(path))
+        return archiveTargets(path, unreadable);
     QList<TSkinTarget> targets;
     if (!status.folder) {
-        targets.append({path, gameFolderOf(path, game)});
+        targets.append({path, gameFolderOf(path, game), {}, {}});
         return targets;
     }
     const std::optional<std::vector<TSkinFile>> files = listSkinFiles(path, unreadable);
@@ -47,7 +74,7 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString
         if (skin.folder)
             continue;
         const QString file = QDir::cleanPath(path + u'/' + skin.fileName);
-        targets.append({file, gameFolderOf(file, game)});
+        targets.append({file, gameFolderOf(file, game), {}, {}});
     }
     return targets;
 }

@@ -11,3 +11,7 @@ QByteArray toCp1251(const QString& text);
 QString fromCp1251(QByteArrayView bytes);
 // A character the code page cannot spell is written as '?'; this tells beforehand.
 bool cp1251CanEncode(const QString& text);
+
+// Code page 866, in which Russian DOS and Windows archivers write the names of zip entries
+// that are not flagged as UTF-8. Every byte reads as one character.
+QString fromCp866(QByteArrayView bytes);

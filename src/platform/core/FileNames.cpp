@@ -204,3 +204,29 @@ QString realFilePath(const QString& path) {
 }
 
 #endif
+
+namespace {
+
+bool isDeviceName(const QString& name) {
+    QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == QLatin1String(device))
+            return true;
+    return base.size() == 4 &&
+           (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
+           base[3] >= QLatin1Char('1') && base[3] <= QLatin1Char('9');
+}
+
+} // namespace
+
+bool isPortableFileName(const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    const QChar blank(u' ');
+    if (name.startsWith(blank) || name.endsWith(blank) || name.endsWith(QLatin1Char('.')))
+        return false;
+    return !isDeviceName(name) && cp1251CanEncode(name);
+}

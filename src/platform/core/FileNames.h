@@ -41,3 +41,9 @@ QByteArray fileIdentity(const QString& path);
 
 // The absolute path with every link resolved, in the names above; empty when nothing is there.
 QString realFilePath(const QString& path);
+
+// Whether `name` is one component that Windows keeps as spelled and code page 1251 can
+// spell: no control character, none of \ / : * ? " < > |, no leading blank, no trailing blank
+// or dot (Windows drops them, so "." and ".." would name the folder above), no device name
+// (CON, NUL, COM1 ...). Skin names and the names of files a skin brings are held to it.
+bool isPortableFileName(const QString& name);

@@ -365,7 +365,7 @@ TFileTransaction::Result TFileTransaction::checkInside(const QString& target) co
 TFileTransaction::Result TFileTransaction::createFolder(const QString& folder) {
     if (Result failure = checkInside(folder))
         return failure;
-    m_folder = folder;
+    m_folders.push_back(folder);
     return {};
 }
 
@@ -403,8 +403,8 @@ TFileTransaction::Result TFileTransaction::add(const QString& target, const QByt
 }
 
 TFileTransaction::Result TFileTransaction::commit() {
-    if (!m_folder.isEmpty())
-        if (Result failure = checkInside(m_folder))
+    for (const QString& folder : m_folders)
+        if (Result failure = checkInside(folder))
             return failure;
     for (const Entry& entry : m_entries)
         if (Result failure = checkInside(entry.target))
@@ -414,11 +414,15 @@ TFileTransaction::Result TFileTransaction::commit() {
         if (!syncNewFile(entry.staged, &entry.fd, &reason))
             return TFileFailure{entry.target, reason};
     }
-    if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir()) {
-        if (!QDir().mkdir(m_folder))
-            return TFileFailure{m_folder,
-                                systemReason(QFileInfo::exists(m_folder) ? EEXIST : EACCES)};
-        m_folderCreated = true;
+    for (const QString& folder : m_folders) {
+        if (QFileInfo(folder).isDir())
+            continue;
+        if (!QDir().mkdir(folder)) {
+            const int error = QFileInfo::exists(folder) ? EEXIST : EACCES;
+            rollBack();
+            return TFileFailure{folder, systemReason(error)};
+        }
+        m_foldersCreated.push_back(folder);
     }
     for (Entry& entry : m_entries) {
         QString reason;
@@ -442,8 +446,8 @@ TFileTransaction::Result TFileTransaction::commit() {
     QSet<QString> folders;
     for (const Entry& entry : m_entries)
         folders.insert(folderOf(entry.target));
-    if (m_folderCreated)
-        folders.insert(folderOf(m_folder));
+    for (const QString& folder : m_foldersCreated)
+        folders.insert(folderOf(folder));
     for (const QString& folder : std::as_const(folders))
         syncFolder(folder);
     return {};
@@ -460,9 +464,9 @@ void TFileTransaction::rollBack() {
             restored = QFile::remove(it->target) && restored;
         it->movedAside = it->placed = false;
     }
-    if (m_folderCreated)
-        restored = QDir().rmdir(m_folder) && restored;
-    m_folderCreated = false;
+    for (auto it = m_foldersCreated.rbegin(); it != m_foldersCreated.rend(); ++it)
+        restored = QDir().rmdir(*it) && restored;
+    m_foldersCreated.clear();
     if (!restored)
         m_stage.setAutoRemove(false);
 }

@@ -96,7 +96,8 @@ public:
     bool isValid() const { return m_stage.isValid(); }
 
     // `folder` is made at commit time when it does not exist yet; fails at once when it lies
-    // outside the game folders.
+    // outside the game folders. Several are made in the order given, so a folder inside
+    // another comes after it.
     [[nodiscard]] Result createFolder(const QString& folder);
     // Stages `bytes` as the future contents of `target`; fails at once on a target outside
     // the game folders, a read-only one, or when the contents cannot be written. A file that
@@ -122,7 +123,7 @@ private:
 
     const TGameFolders& m_inside;
     QTemporaryDir m_stage;
-    QString m_folder;
-    bool m_folderCreated = false;
+    std::vector<QString> m_folders;
+    std::vector<QString> m_foldersCreated;
     std::vector<Entry> m_entries;
 };

@@ -2,8 +2,8 @@
 // by section, in the order a fresh skin file keeps its keys; all of it becomes visible at once.
 #include "skin/core/SkinSave.h"
 
-#include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
@@ -13,32 +13,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Names Windows would change or cannot make, and names code page 1251 cannot spell, are
-// refused before anything is written: the game could not open such a skin. Windows drops
-// trailing dots and blanks from a folder name (so "." and ".." name the Skins folder or the
-// game folder), and the skin file stores the name with its blanks, which a read trims.
-bool isDeviceName(const QString& name) {
-    QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
-    while (base.endsWith(QLatin1Char(' ')))
-        base.chop(1);
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
-        if (base == QLatin1String(device))
-            return true;
-    return base.size() == 4 &&
-           (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) &&
-           base[3] >= QLatin1Char('1') && base[3] <= QLatin1Char('9');
-}
-
-bool isValidSkinName(const QString& name) {
-    for (const QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return false;
-    const QChar blank(u' ');
-    if (name.startsWith(blank) || name.endsWith(blank) || name.endsWith(QLatin1Char('.')))
-        return false;
-    return !isDeviceName(name) && cp1251CanEncode(name);
-}
 
 [[noreturn]] void failFolder(const QString& path, const QString& reason) {
     throw TError(QStringLiteral("Cannot create folder \"%1\". %2")
@@ -54,7 +28,9 @@ bool isValidSkinName(const QString& name) {
 // the save would replace the files of whatever it leads to.
 QString checkSkinFolder(const QString& gamePath, const QString& name, const TGameFolders& inside,
                         const TPathResolver& paths) {
-    if (!isValidSkinName(name))
+    // The game could not open a skin of a name Windows would change or code page 1251
+    // cannot spell.
+    if (!isPortableFileName(name))
         failFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));

@@ -1,0 +1,41 @@
+// Skins in zip archives: "Импорт скина из архива...", "Экспорт скина в архив..." and an
+// archive dropped onto the window.
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
+#include "platform/Modal.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SafeFiles.h"
+#include "skin/core/SkinArchive.h"
+
+#include <QFileInfo>
+
+void TMainForm::ImportArchiveClick() {
+    if (const auto file = Modal().openArchive(this, QStringLiteral("Импорт скина из архива")))
+        importArchive(*file);
+}
+
+void TMainForm::importArchive(const QString& file) {
+    const QStringList written = importSkins(file, m_gameDir, [this](const QString& name) {
+        return Modal().messageBox(
+                   this, QStringLiteral("Скин \"%1\" уже есть в игре. Заменить его?").arg(name),
+                   QStringLiteral("Заменить скин?"), TMsgIcon::Question,
+                   TMsgButtons::YesNo) == TMsgResult::Yes;
+    });
+    if (written.isEmpty())
+        return;
+    const QString skinFile = written.constFirst() + QStringLiteral(".zvs");
+    m_skinToSelect = skinFile;
+    LoadSkin(*this, m_gameDir + QStringLiteral("\\Skins\\") + skinFile);
+}
+
+void TMainForm::ExportArchiveClick() {
+    const auto file = Modal().saveArchive(this, QStringLiteral("Экспорт скина в архив"),
+                                          QStringLiteral("Новый скин.zip"));
+    if (!file)
+        return;
+    // The archive is named after the skin it holds.
+    const QByteArray archive = exportSkin(skin(), m_gameDir, QFileInfo(*file).completeBaseName());
+    QString reason;
+    if (!replaceFile(*file, archive, &reason))
+        throwCannotCreateFile(*file, reason);
+}

@@ -1,0 +1,304 @@
+#include "platform/core/ZipArchive.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileNames.h"
+#include "platform/core/SafeFiles.h"
+
+#include <QDir>
+#include <QHash>
+#include <QStringDecoder>
+#include <deque>
+#include <zip.h>
+
+namespace {
+
+[[noreturn]] void failArchive(const QString& archive, const QString& why) {
+    throw TError(QStringLiteral("Archive \"%1\" %2").arg(archive, why));
+}
+
+[[noreturn]] void failEntry(const QString& archive, const QString& entry, const QString& why) {
+    throw TError(QStringLiteral("Entry \"%1\" of archive \"%2\" %3").arg(entry, archive, why));
+}
+
+QString libzipReason(zip_error_t* error) {
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+// Every character a word of a Russian or Latin name is made of; what code page 866 gives for
+// a name written in 1251 has box-drawing characters instead.
+bool looksLikeWords(const QString& name) {
+    for (const QChar c : name) {
+        if (c.unicode() < 0x80)
+            continue;
+        const bool cyrillic = c.unicode() >= 0x0400 && c.unicode() <= 0x04FF && c.isLetter();
+        if (!cyrillic && c != QChar(0x2116)) // №
+            return false;
+    }
+    return true;
+}
+
+// Without the UTF-8 flag, a name is in the archiver's DOS code page: 866 as Russian archivers
+// write it. Unix archivers write UTF-8 without saying so, and some the Windows code page;
+// whichever of them gives words is taken, UTF-8 first, then 866, then 1251.
+QString legacyName(QByteArrayView raw) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString unixName = utf8(raw);
+    if (!utf8.hasError() && looksLikeWords(unixName))
+        return unixName;
+    const QString dos = fromCp866(raw);
+    if (looksLikeWords(dos))
+        return dos;
+    const QString windows = fromCp1251(raw);
+    return looksLikeWords(windows) ? windows : dos;
+}
+
+// The decoded name, or nothing when it is flagged UTF-8 but is not.
+std::optional<QString> entryName(zip_t* zip, zip_uint64_t index) {
+    const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+    const char* strict = zip_get_name(zip, index, ZIP_FL_ENC_STRICT);
+    if (!raw || !strict)
+        return std::nullopt;
+    const QByteArrayView rawBytes(raw);
+    // libzip converts a name from code page 437 unless it is flagged UTF-8 (or plain ASCII,
+    // which reads the same either way).
+    if (rawBytes != QByteArrayView(strict))
+        return legacyName(rawBytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = utf8(rawBytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return name;
+}
+
+bool isLeftover(const QStringList& parts) {
+    const QString last = parts.constLast();
+    return parts.constFirst() == QLatin1String("__MACOSX") ||
+           last.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0 ||
+           last.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0;
+}
+
+// A Unix mode's file type, or Windows' reparse point (links and junctions).
+bool isLinkOrDevice(zip_t* zip, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
+        return true;
+    if (system == ZIP_OPSYS_UNIX) {
+        const zip_uint32_t type = (attributes >> 16) & 0170000;
+        return type != 0 && type != 0100000 && type != 0040000;
+    }
+    constexpr zip_uint32_t ReparsePoint = 0x400;
+    return (attributes & ReparsePoint) != 0;
+}
+
+} // namespace
+
+struct TZipArchive::State {
+    QByteArray bytes; // libzip reads from it; it must outlive the archive
+    QString name;
+    zip_t* zip = nullptr;
+    std::vector<TZipEntry> entries;
+    qint64 inflated = 0;
+
+    ~State() {
+        if (zip)
+            zip_discard(zip);
+    }
+
+    void open() {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
+        if (source)
+            zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!zip) {
+            const QString reason = libzipReason(&error);
+            zip_error_fini(&error);
+            if (source)
+                zip_source_free(source);
+            failArchive(name, QStringLiteral("is damaged or not a zip archive: %1").arg(reason));
+        }
+        zip_error_fini(&error);
+        const zip_int64_t count = zip_get_num_entries(zip, 0);
+        if (count > ziplimits::MaxEntries)
+            failArchive(name,
+                        QStringLiteral("has more than %1 entries").arg(ziplimits::MaxEntries));
+        QHash<QString, QString> seen; // by the name folded to one letter case
+        for (zip_int64_t i = 0; i < count; ++i)
+            check(zip_uint64_t(i), seen);
+    }
+
+    void check(zip_uint64_t index, QHash<QString, QString>& seen) {
+        const std::optional<QString> decoded = entryName(zip, index);
+        if (!decoded)
+            failEntry(name, QString::fromLatin1(zip_get_name(zip, index, ZIP_FL_ENC_RAW)),
+                      QStringLiteral("is not a valid file name"));
+        QString entry = *decoded;
+        entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool folder = entry.endsWith(QLatin1Char('/'));
+        if (folder)
+            entry.chop(1);
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        if (isLeftover(parts))
+            return;
+        if (entry.startsWith(QLatin1Char('/')))
+            failEntry(name, *decoded, QStringLiteral("is an absolute path"));
+        if (entry.size() >= 2 && entry[1] == QLatin1Char(':') && entry[0].isLetter())
+            failEntry(name, *decoded, QStringLiteral("names a drive"));
+        if (parts.contains(QLatin1String("..")))
+            failEntry(name, *decoded, QStringLiteral("leads out of the archive's folder"));
+        if (isLinkOrDevice(zip, index))
+            failEntry(name, *decoded, QStringLiteral("is a link or a device, not a file"));
+        for (const QString& part : parts)
+            if (part.isEmpty() || part == QLatin1String(".") || !isPortableFileName(part))
+                failEntry(name, *decoded, QStringLiteral("is not a valid file name"));
+        const QString key = entry.toCaseFolded();
+        if (const auto other = seen.constFind(key); other != seen.cend())
+            failEntry(name, *decoded,
+                      QStringLiteral("has the same name as entry \"%1\" but for letter case")
+                          .arg(*other));
+        seen.insert(key, *decoded);
+        zip_stat_t stat;
+        if (zip_stat_index(zip, index, 0, &stat) != 0)
+            failEntry(name, *decoded, QStringLiteral("is damaged"));
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+            failEntry(name, *decoded, QStringLiteral("is encrypted"));
+        entries.push_back({entry, folder, index});
+    }
+};
+
+TZipArchive TZipArchive::openFile(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(displayFileName(path));
+    TReadFile file = openReadFile(path, ziplimits::MaxArchiveBytes);
+    if (file.refusal == TReadFile::Refusal::TooLarge)
+        failArchive(
+            shown,
+            QStringLiteral("is larger than %1 MB").arg(ziplimits::MaxArchiveBytes / (1024 * 1024)));
+    if (file.refusal != TReadFile::Refusal::None)
+        throwCannotOpenFile(shown, file.reason);
+    QByteArray bytes = readToEnd(file, ziplimits::MaxArchiveBytes);
+    if (file.refusal != TReadFile::Refusal::None)
+        throwCannotOpenFile(shown, file.reason);
+    return TZipArchive(std::move(bytes), shown);
+}
+
+TZipArchive::TZipArchive(QByteArray bytes, const QString& name) : m(std::make_unique<State>()) {
+    m->bytes = std::move(bytes);
+    m->name = name;
+    m->open();
+}
+
+TZipArchive::~TZipArchive() = default;
+TZipArchive::TZipArchive(TZipArchive&&) noexcept = default;
+TZipArchive& TZipArchive::operator=(TZipArchive&&) noexcept = default;
+
+const QString& TZipArchive::name() const {
+    return m->name;
+}
+
+const std::vector<TZipEntry>& TZipArchive::entries() const {
+    return m->entries;
+}
+
+QByteArray TZipArchive::read(const TZipEntry& entry) {
+    zip_file_t* file = zip_fopen_index(m->zip, entry.index, 0);
+    if (!file)
+        failEntry(m->name, entry.name,
+                  QStringLiteral("is damaged: %1").arg(libzipReason(zip_get_error(m->zip))));
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    zip_stat_t stat;
+    QByteArray bytes;
+    // The claimed size only sizes the buffer; the limits count what comes out.
+    if (zip_stat_index(m->zip, entry.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, ziplimits::MaxEntryBytes)));
+    constexpr qint64 Chunk = 256 * 1024;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + Chunk);
+        const zip_int64_t n = zip_fread(file, bytes.data() + at, Chunk);
+        if (n < 0)
+            failEntry(
+                m->name, entry.name,
+                QStringLiteral("is damaged: %1")
+                    .arg(QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+        bytes.resize(at + n);
+        m->inflated += n;
+        if (bytes.size() > ziplimits::MaxEntryBytes)
+            failEntry(m->name, entry.name,
+                      QStringLiteral("inflates to more than %1 MB")
+                          .arg(ziplimits::MaxEntryBytes / (1024 * 1024)));
+        if (m->inflated > ziplimits::MaxTotalBytes)
+            failEntry(m->name, entry.name,
+                      QStringLiteral("takes the archive beyond %1 MB inflated in all")
+                          .arg(ziplimits::MaxTotalBytes / (1024 * 1024)));
+        if (n == 0)
+            return bytes;
+    }
+}
+
+struct TZipWriter::State {
+    zip_source_t* source = nullptr;
+    zip_t* zip = nullptr;
+    std::deque<QByteArray> contents; // libzip reads them when the archive is closed
+
+    ~State() {
+        if (zip)
+            zip_discard(zip);
+        if (source)
+            zip_source_free(source);
+    }
+
+    [[noreturn]] void fail(const QString& what) {
+        throw TError(QStringLiteral("Cannot write the archive: %1: %2")
+                         .arg(what, libzipReason(zip_get_error(zip))));
+    }
+};
+
+TZipWriter::TZipWriter() : m(std::make_unique<State>()) {
+    zip_error_t error;
+    zip_error_init(&error);
+    m->source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (m->source) {
+        zip_source_keep(m->source); // the archive's bytes are read from it after the close
+        m->zip = zip_open_from_source(m->source, ZIP_TRUNCATE, &error);
+    }
+    const QString reason = libzipReason(&error);
+    zip_error_fini(&error);
+    if (!m->zip)
+        throw TError(QStringLiteral("Cannot write the archive: %1").arg(reason));
+}
+
+TZipWriter::~TZipWriter() = default;
+
+void TZipWriter::addFolder(const QString& name) {
+    if (zip_dir_add(m->zip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+        m->fail(name);
+}
+
+void TZipWriter::addFile(const QString& name, const QByteArray& bytes) {
+    const QByteArray& kept = m->contents.emplace_back(bytes);
+    zip_source_t* source = zip_source_buffer(m->zip, kept.constData(), kept.size(), 0);
+    if (!source)
+        m->fail(name);
+    if (zip_file_add(m->zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        m->fail(name);
+    }
+}
+
+QByteArray TZipWriter::finish() {
+    if (zip_close(m->zip) != 0)
+        m->fail(QStringLiteral("close"));
+    m->zip = nullptr;
+    zip_stat_t stat;
+    QByteArray bytes;
+    if (zip_source_stat(m->source, &stat) != 0 || zip_source_open(m->source) != 0)
+        throw TError(QStringLiteral("Cannot write the archive"));
+    bytes.resize(qsizetype(stat.size));
+    const zip_int64_t n = zip_source_read(m->source, bytes.data(), stat.size);
+    zip_source_close(m->source);
+    if (n != zip_int64_t(stat.size))
+        throw TError(QStringLiteral("Cannot write the archive"));
+    return bytes;
+}

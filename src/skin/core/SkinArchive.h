@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TZipArchive;
+struct TSkin;
+
+// The skins of an archive lie at its top or inside one wrapper folder, each as Name.zvs
+// beside the folder of its pictures, as they lie in Skins. Several may come in one archive.
+
+struct TArchivedSkin {
+    QString name;  // the skin's name
+    QString entry; // its skin file's entry ("Wrapper/Name.zvs")
+    QString file;  // that file in Skins ("Name.zvs")
+};
+
+// Unpacks the skins' files of `archive` (everything at or below the skins' level) into
+// `folder`/Skins, as a game folder holds them, and returns the skins. Throws TError when the
+// archive holds no skin or an entry is refused (see TZipArchive).
+std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& folder);
+
+// Asked for each skin of the archive whose name the game already has: whether to replace it.
+using TReplaceQuestion = std::function<bool(const QString& name)>;
+
+// Imports every skin of the archive `archivePath` into the game in `gameDir`. Each skin is
+// first loaded from the archive by the loader's rules (a picture it names but does not bring
+// is taken from the game), then the skin files and the pictures they name are written into
+// Skins in one transaction, all of them or none. A skin the game already has is replaced
+// only when `replace` says so. Returns the names written. Throws TError naming the archive,
+// and the skin or the entry, when anything is refused; the game is then unchanged.
+QStringList importSkins(const QString& archivePath, const QString& gameDir,
+                        const TReplaceQuestion& replace);
+
+// `skin` as the archive of the skin `name`: Name.zvs and the folder Name/ holding exactly
+// the bytes a save of it into the game in `gameDir` would write.
+QByteArray exportSkin(const TSkin& skin, const QString& gameDir, const QString& name);

@@ -1,0 +1,541 @@
+#include "catalogue/Skn.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ZipArchive.h"
+#include "skin/core/SkinArchive.h"
+#include "support/GameFolder.h"
+#include "support/ScriptedModal.h"
+#include "support/SkinArchives.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include <optional>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One entry of an archive a test writes with libzip itself.
+struct TEntry {
+    QByteArray name;        // the bytes stored as its name
+    QByteArray bytes = {};  // a file's contents
+    bool utf8 = true;       // flagged UTF-8; otherwise stored as the raw bytes of `name`
+    bool folder = false;    // a folder entry
+    zip_uint32_t mode = 0;  // a Unix mode, when not 0
+    bool encrypted = false; // AES-256 with a password
+};
+
+// libzip writes an unflagged name only when it reads as code page 437; any other bytes go in
+// as a placeholder of the same length ('_' for each byte above ASCII), replaced afterwards.
+QByteArray placeholder(const QByteArray& name) {
+    QByteArray ascii = name;
+    for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '_';
+    return ascii;
+}
+
+QByteArray makeZip(const std::vector<TEntry>& entries) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    int error = 0;
+    zip_t* zip = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(zip, nullptr);
+    for (const TEntry& e : entries) {
+        const QByteArray name = e.utf8 ? e.name : placeholder(e.name);
+        const zip_flags_t encoding = e.utf8 ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
+        zip_int64_t index = 0;
+        if (e.folder) {
+            index = zip_dir_add(zip, name.constData(), encoding);
+        } else {
+            zip_source_t* source = zip_source_buffer(zip, e.bytes.constData(), e.bytes.size(), 0);
+            index = zip_file_add(zip, name.constData(), source, encoding);
+        }
+        EXPECT_GE(index, 0) << zip_strerror(zip);
+        if (e.mode)
+            zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_UNIX, e.mode << 16);
+        if (e.encrypted) {
+            EXPECT_EQ(zip_file_set_encryption(zip, index, ZIP_EM_AES_256, "secret"), 0);
+        }
+    }
+    EXPECT_EQ(zip_close(zip), 0);
+    QFile file(dir.filePath(QStringLiteral("a.zip")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    for (const TEntry& e : entries)
+        if (!e.utf8)
+            bytes.replace(placeholder(e.name), e.name);
+    return bytes;
+}
+
+// The message a call throws, or nothing.
+template <class F> std::optional<QString> errorOf(F&& f) {
+    try {
+        f();
+    } catch (const TError& e) {
+        return e.message();
+    }
+    return std::nullopt;
+}
+
+// The inflated size of the entry `name` as its local and central headers give it, set to
+// `claimed`: an archive that lies about how much it inflates to.
+void patchUncompressedSize(QByteArray& zip, const QByteArray& name, quint32 claimed) {
+    int patched = 0;
+    // Each header: its signature, where its name's length and name start, where the size is.
+    for (const auto& [signature, nameAt, sizeAt] :
+         {std::tuple{QByteArray("PK\x03\x04"), 30, 22}, {QByteArray("PK\x01\x02"), 46, 24}}) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + nameAt, name.size()) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((claimed >> (8 * i)) & 0xFF);
+            ++patched;
+            break;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+}
+
+QByteArray zeros(qint64 size) {
+    return QByteArray(qsizetype(size), '\0');
+}
+
+TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
+    const QByteArray cp866Name = QByteArray("\x8a\xad\xae\xaf\xa0.bmp");      // "Кнопа.bmp"
+    const QByteArray cp1251Name = QByteArray("\xca\xed\xee\xef\xea\xe0.bmp"); // "Кнопка.bmp"
+    struct Case {
+        const char* what;
+        std::vector<TEntry> entries;
+        QStringList names;  // what entries() gives when nothing is refused
+        const char* error;  // else: the message names this entry and says why
+        const char* reason; // a part of the message
+    };
+    const std::vector<Case> cases = {
+        {"plain names, a folder",
+         {{"A.zvs", "x"}, {"A/", {}, true, true}, {"A/b.bmp", "y"}},
+         {u"A.zvs"_s, u"A"_s, u"A/b.bmp"_s},
+         nullptr,
+         nullptr},
+        {"UTF-8 flagged", {{"Скин/Кнопка.bmp", "x"}}, {u"Скин/Кнопка.bmp"_s}, nullptr, nullptr},
+        {"code page 866", {{cp866Name, "x", false}}, {u"Кнопа.bmp"_s}, nullptr, nullptr},
+        {"UTF-8 not flagged, as Unix archivers write it",
+         {{QString(u"Скин/Кнопка.bmp"_s).toUtf8(), "x", false}},
+         {u"Скин/Кнопка.bmp"_s},
+         nullptr,
+         nullptr},
+        {"code page 1251 where 866 gives no words",
+         {{cp1251Name, "x", false}},
+         {u"Кнопка.bmp"_s},
+         nullptr,
+         nullptr},
+        {"leftovers of other systems",
+         {{"A.zvs", "x"}, {"__MACOSX/._A.zvs", "m"}, {"A/.DS_Store", "d"}, {"A/thumbs.db", "t"}},
+         {u"A.zvs"_s},
+         nullptr,
+         nullptr},
+        {"absolute", {{"/etc/A.zvs", "x"}}, {}, "/etc/A.zvs", "is an absolute path"},
+        {"absolute with a backslash", {{"\\A.zvs", "x"}}, {}, "\\A.zvs", "is an absolute path"},
+        {"drive letter", {{"C:/A.zvs", "x"}}, {}, "C:/A.zvs", "names a drive"},
+        {"dot-dot with slashes", {{"A/../../x.bmp", "x"}}, {}, "A/../../x.bmp", "leads out"},
+        {"dot-dot with backslashes", {{"..\\..\\x.bmp", "x"}}, {}, "..\\..\\x.bmp", "leads out"},
+        {"link",
+         {{"A/link.bmp", "/etc/passwd", true, false, 0120777}},
+         {},
+         "A/link.bmp",
+         "is a link or a device"},
+        {"device",
+         {{"A/dev.bmp", "", true, false, 0020666}},
+         {},
+         "A/dev.bmp",
+         "is a link or a device"},
+        {"invalid name", {{"A/b?.bmp", "x"}}, {}, "A/b?.bmp", "is not a valid file name"},
+        {"device name", {{"A/CON.bmp", "x"}}, {}, "A/CON.bmp", "is not a valid file name"},
+        {"empty component", {{"A//b.bmp", "x"}}, {}, "A//b.bmp", "is not a valid file name"},
+        {"letter case only",
+         {{"A/b.bmp", "x"}, {"a/B.BMP", "y"}},
+         {},
+         "a/B.BMP",
+         "same name as entry \"A/b.bmp\""},
+        {"encrypted", {{"A.zvs", "x", true, false, 0, true}}, {}, "A.zvs", "is encrypted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = makeZip(c.entries);
+        std::optional<TZipArchive> zip;
+        const auto error = errorOf([&] { zip.emplace(bytes, u"Skins.zip"_s); });
+        if (!c.error) {
+            ASSERT_EQ(error, std::nullopt);
+            QStringList names;
+            for (const TZipEntry& e : zip->entries())
+                names << e.name;
+            EXPECT_EQ(names, c.names);
+            continue;
+        }
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->contains(QStringLiteral("Entry \"%1\" of archive \"Skins.zip\"")
+                                        .arg(QString::fromUtf8(c.error))))
+            << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
+    }
+}
+
+TEST(ZipArchive, LimitsCountTheBytesInflated) {
+    constexpr qint64 MB = 1024 * 1024;
+    struct Case {
+        const char* what;
+        std::vector<qint64> sizes; // entries of zeros, read in this order
+        quint32 claimed;           // 0: the sizes are told truly
+        const char* reason;        // nothing: every entry reads whole
+    };
+    const std::vector<Case> cases = {
+        {"within the limits", {16 * MB, 16 * MB}, 0, nullptr},
+        {"one entry too large", {16 * MB + 1}, 0, "inflates to more than 16 MB"},
+        {"a bomb claiming 100 bytes", {40 * MB}, 100, nullptr /* see below */},
+        {"too much in all", {16 * MB, 16 * MB, 16 * MB, 16 * MB, 1}, 0, "beyond 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TEntry> entries;
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+            entries.push_back({QByteArray::number(qulonglong(i)) + ".bmp", zeros(c.sizes[i])});
+        QByteArray bytes = makeZip(entries);
+        if (c.claimed)
+            patchUncompressedSize(bytes, "0.bmp", c.claimed);
+        TZipArchive zip(bytes, u"Skins.zip"_s);
+        const auto error = errorOf([&] {
+            for (size_t i = 0; i < zip.entries().size(); ++i)
+                EXPECT_EQ(zip.read(zip.entries()[i]).size(), c.sizes[i]);
+        });
+        if (c.claimed) {
+            // Whatever libzip makes of the lie, no more than the limit is ever inflated.
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->contains(u"Entry \"0.bmp\" of archive \"Skins.zip\""_s))
+                << error->toStdString();
+        } else if (c.reason) {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
+        } else {
+            EXPECT_EQ(error, std::nullopt);
+        }
+    }
+}
+
+TEST(ZipArchive, DamagedArchivesAndTooManyEntries) {
+    const QByteArray good = makeZip({{"A.zvs", QByteArray(5000, 'x')}, {"B.zvs", "y"}});
+    std::vector<TEntry> many;
+    for (int i = 0; i <= ziplimits::MaxEntries; ++i)
+        many.push_back({QByteArray::number(i) + ".bmp"});
+    QByteArray corrupt = good;
+    corrupt[40] = char(corrupt[40] ^ 0x55); // inside A.zvs's compressed data
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"not an archive", "just text", "is damaged or not a zip archive"},
+        {"truncated", good.left(good.size() / 2), "is damaged or not a zip archive"},
+        {"too many entries", makeZip(many), "has more than 2000 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto error = errorOf([&] { TZipArchive(c.bytes, u"Skins.zip"_s); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->startsWith(u"Archive \"Skins.zip\" "_s)) << error->toStdString();
+        EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
+    }
+    TZipArchive damaged(corrupt, u"Skins.zip"_s);
+    const auto error = errorOf([&] { damaged.read(damaged.entries()[0]); });
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains(u"Entry \"A.zvs\" of archive \"Skins.zip\" is damaged"_s))
+        << error->toStdString();
+}
+
+TEST(ZipArchive, WriterNamesReadBackAsUtf8) {
+    TZipWriter writer;
+    writer.addFolder(u"Скин"_s);
+    writer.addFile(u"Скин/Кнопка.bmp"_s, "pixels");
+    writer.addFile(u"Скин.zvs"_s, "[Bitmaps]");
+    TZipArchive zip(writer.finish(), u"out.zip"_s);
+    QStringList names;
+    for (const TZipEntry& e : zip.entries())
+        names << e.name;
+    EXPECT_EQ(names, (QStringList{u"Скин"_s, u"Скин/Кнопка.bmp"_s, u"Скин.zvs"_s}));
+    EXPECT_EQ(zip.read(zip.entries()[1]), "pixels");
+}
+
+// Every file and folder under `folder` by its relative path (a folder ends in '/'), with the
+// bytes of each file.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        QFile file(path);
+        if (it.fileInfo().isDir())
+            files.insert(relative + u'/', {});
+        else if (file.open(QIODevice::ReadOnly))
+            files.insert(relative, file.readAll());
+    }
+    return files;
+}
+
+std::vector<TEntry> asEntries(const TArchiveFiles& files, const QByteArray& prefix = {}) {
+    std::vector<TEntry> entries;
+    for (const auto& [name, bytes] : files)
+        entries.push_back({prefix + name.toUtf8(), bytes});
+    return entries;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
+    using Make = std::function<std::vector<TEntry>(const QString& game)>;
+    const auto skin = [](const char* name, const QByteArray& prefix = {}) {
+        return [=](const QString& game) {
+            return asEntries(renamedSkinFiles(game, u"Keramik"_s, QString::fromUtf8(name)), prefix);
+        };
+    };
+    // The Arch skin with one entry more, or one changed.
+    const auto plus = [&](TEntry extra) {
+        return [=](const QString& game) {
+            std::vector<TEntry> entries = skin("Arch")(game);
+            entries.push_back(extra);
+            return entries;
+        };
+    };
+    const auto changed = [&](const char* entry, std::function<void(TEntry&)> change) {
+        return [=](const QString& game) {
+            std::vector<TEntry> entries = skin("Arch")(game);
+            for (TEntry& e : entries)
+                if (e.name == entry)
+                    change(e);
+            return entries;
+        };
+    };
+    struct Case {
+        const char* what;
+        Make entries;
+        QStringList imported;                        // the skins written, when none is refused
+        const char* error = nullptr;                 // else a part of the message
+        std::function<void(QByteArray&)> patch = {}; // the archive's bytes changed
+    };
+    const QByteArray skin866 = "\x91\xaa\xa8\xad"; // "Скин" in code page 866
+    const std::vector<Case> cases = {
+        {"a plain skin", skin("Arch"), {u"Arch"_s}},
+        {"in a wrapper folder", skin("Arch", "Pack/"), {u"Arch"_s}},
+        {"two skins",
+         [&](const QString& game) {
+             std::vector<TEntry> entries = skin("One")(game);
+             for (TEntry& e : skin("Two")(game))
+                 entries.push_back(e);
+             return entries;
+         },
+         {u"One"_s, u"Two"_s}},
+        {"UTF-8 names", skin("Скин"), {u"Скин"_s}},
+        {"code page 866 names",
+         [&](const QString& game) {
+             std::vector<TEntry> entries = skin("Скин")(game);
+             for (TEntry& e : entries) {
+                 e.name.replace(QString(u"Скин"_s).toUtf8(), skin866);
+                 e.utf8 = false;
+             }
+             return entries;
+         },
+         {u"Скин"_s}},
+        {"leftovers of a Mac",
+         [&](const QString& game) {
+             std::vector<TEntry> entries = skin("Arch")(game);
+             entries.push_back({"__MACOSX/._Arch.zvs", "mac"});
+             entries.push_back({"Arch/.DS_Store", "mac"});
+             return entries;
+         },
+         {u"Arch"_s}},
+        {"absolute", plus({"/Evil.zvs", "x"}), {}, "Entry \"/Evil.zvs\""},
+        {"drive letter", plus({"C:\\Evil.zvs", "x"}), {}, "Entry \"C:\\Evil.zvs\""},
+        {"dot-dot with slashes",
+         plus({"Arch/../../Evil.zvs", "x"}),
+         {},
+         "Entry \"Arch/../../Evil.zvs\""},
+        {"dot-dot with backslashes",
+         plus({"Arch\\..\\..\\Evil.zvs", "x"}),
+         {},
+         "Entry \"Arch\\..\\..\\Evil.zvs\""},
+        {"link",
+         plus({"Arch/Link.bmp", "/etc/passwd", true, false, 0120777}),
+         {},
+         "Entry \"Arch/Link.bmp\""},
+        {"device",
+         plus({"Arch/Device.bmp", {}, true, false, 0060660}),
+         {},
+         "Entry \"Arch/Device.bmp\""},
+        {"invalid name", plus({"Arch/a|b.bmp", "x"}), {}, "Entry \"Arch/a|b.bmp\""},
+        {"letter case only", plus({"ARCH.ZVS", "x"}), {}, "Entry \"ARCH.ZVS\""},
+        {"encrypted",
+         changed("Arch.zvs", [](TEntry& e) { e.encrypted = true; }),
+         {},
+         "Entry \"Arch.zvs\" of archive \"Skins.zip\" is encrypted"},
+        {"a bomb claiming 100 bytes",
+         plus({"Arch/Bomb.bmp", zeros(40 * 1024 * 1024)}),
+         {},
+         "Entry \"Arch/Bomb.bmp\"",
+         [](QByteArray& zip) { patchUncompressedSize(zip, "Arch/Bomb.bmp", 100); }},
+        {"truncated",
+         skin("Arch"),
+         {},
+         "is damaged or not a zip archive",
+         [](QByteArray& zip) { zip.chop(zip.size() / 3); }},
+        {"a picture the loader refuses",
+         changed("Arch/Start.bmp", [](TEntry& e) { e.bytes = "BM not a bitmap"; }),
+         {},
+         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Bitmap image is not valid"},
+        {"a picture missing",
+         [&](const QString& game) {
+             std::vector<TEntry> entries = skin("Arch")(game);
+             std::erase_if(entries, [](const TEntry& e) { return e.name == "Arch/Start.bmp"; });
+             return entries;
+         },
+         {},
+         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Cannot open file"},
+        {"no skin",
+         [](const QString&) {
+             return std::vector<TEntry>{{"readme.txt", "hi"}};
+         },
+         {},
+         "Archive \"Skins.zip\" holds no skin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDemoGameFolder game;
+        const QTemporaryDir outside;
+        const std::vector<TEntry> entries = c.entries(game.path());
+        QByteArray bytes = makeZip(entries);
+        if (c.patch)
+            c.patch(bytes);
+        QDir::setCurrent(outside.path()); // messages name the archive as it was given
+        writeFile(outside, u"Skins.zip"_s, bytes);
+        const QMap<QString, QByteArray> before = filesUnder(game.path());
+        QStringList imported;
+        const auto error = errorOf([&] {
+            imported =
+                importSkins(u"Skins.zip"_s, game.path(), [](const QString&) { return true; });
+        });
+        QDir::setCurrent(game.path());
+        if (c.error) {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->contains(QString::fromUtf8(c.error))) << error->toStdString();
+            EXPECT_TRUE(filesUnder(game.path()) == before);
+            continue;
+        }
+        ASSERT_EQ(error, std::nullopt) << error->toStdString();
+        EXPECT_EQ(imported, c.imported);
+        // Exactly the skins' files came in, with the archive's bytes.
+        QMap<QString, QByteArray> expected = before;
+        for (const TEntry& e : entries) {
+            QString name = e.utf8 ? QString::fromUtf8(e.name) : fromCp866(e.name);
+            if (name.contains(u"MACOSX"_s) || name.endsWith(u".DS_Store"_s))
+                continue;
+            name.remove(QRegularExpression(u"^Pack/"_s));
+            expected.insert(u"Skins/"_s + name, e.bytes);
+            if (name.contains(u'/'))
+                expected.insert(u"Skins/"_s + name.section(u'/', 0, 0) + u'/', {});
+        }
+        const QMap<QString, QByteArray> after = filesUnder(game.path());
+        EXPECT_EQ(after.keys(), expected.keys());
+        EXPECT_TRUE(after == expected);
+    }
+}
+
+// The demo game in the editor, and an archive outside it.
+class ArchiveMenu : public ::testing::Test {
+protected:
+    QString archive(const TArchiveFiles& files) {
+        return writeFile(outside, u"Skins.zip"_s, zipOf(files));
+    }
+    // Imports `file` through the menu, answering the questions that follow with `answers`.
+    void import(const QString& file, const std::vector<TMsgResult>& answers = {}) {
+        modal->answer(std::optional<QString>(file));
+        for (const TMsgResult a : answers)
+            modal->answer(a);
+        form.actions().ImportArchive->trigger();
+    }
+
+    TDemoGameFolder game;
+    TScriptedModalGuard modal;
+    TMainForm form;
+    QTemporaryDir outside;
+};
+
+TEST_F(ArchiveMenu, AnImportedSkinIsAppliedAsOneStepAndSelectedInTheChooser) {
+    const int steps = form.undoStack()->count();
+    import(archive(renamedSkinFiles(game.path(), u"Sumerki"_s, u"Zeta"_s)));
+    ASSERT_TRUE(QFileInfo::exists(game.file(u"Skins/Zeta.zvs"_s)));
+    EXPECT_EQ(form.undoStack()->count(), steps + 1);
+    EXPECT_EQ(form.undoStack()->undoText(), u"загрузку скина"_s);
+    EXPECT_TRUE(form.undoStack()->isClean());
+    // What the archive brings is on the mock-up: the same as opening the skin itself.
+    const TSkin imported = form.skin();
+    LoadSkin(form, game.file(u"Skins/Sumerki.zvs"_s));
+    EXPECT_TRUE(imported.about == form.skin().about);
+
+    TChSkin chooser{&form};
+    chooser.FormActivate();
+    ASSERT_NE(chooser.ListBox1->currentItem(), nullptr);
+    EXPECT_EQ(chooser.ListBox1->currentItem()->text(), u"Zeta"_s);
+    chooser.FormActivate(); // once: the next opening starts at the top again
+    EXPECT_EQ(chooser.ListBox1->currentRow(), 0);
+}
+
+TEST_F(ArchiveMenu, ASkinOfTheSameNameIsReplacedOnlyWhenAnsweredYes) {
+    const QString file = archive(renamedSkinFiles(game.path(), u"Sumerki"_s, u"Keramik"_s));
+    const QMap<QString, QByteArray> before = filesUnder(game.path());
+    import(file, {TMsgResult::No});
+    EXPECT_TRUE(filesUnder(game.path()) == before);
+    ASSERT_EQ(modal->calls().size(), 2u);
+    EXPECT_EQ(modal->calls()[0].kind, u"openArchive"_s);
+    EXPECT_EQ(modal->calls()[1].text, u"Скин \"Keramik\" уже есть в игре. Заменить его?"_s);
+    EXPECT_EQ(modal->calls()[1].buttons, TMsgButtons::YesNo);
+
+    import(file, {TMsgResult::Yes});
+    QFile skin(game.file(u"Skins/Keramik.zvs"_s));
+    ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+    EXPECT_EQ(skin.readAll(), renamedSkinFiles(game.path(), u"Sumerki"_s, u"Keramik"_s)[0].second);
+}
+
+TEST_F(ArchiveMenu, ExportThenImportGivesBackWhatASaveWrites) {
+    const QString zip = outside.filePath(u"Копия.zip"_s);
+    modal->answer(std::optional<QString>(zip));
+    form.actions().ExportArchive->trigger();
+    ASSERT_TRUE(QFileInfo::exists(zip));
+    // The same skin saved under the same name into this game ...
+    modal->answer(std::optional<QString>(u"Копия"_s));
+    modal->answer(TMsgResult::No);
+    form.N5Click();
+    const QMap<QString, QByteArray> saved = filesUnder(game.file(u"Skins"_s));
+    // ... and imported into another.
+    const TDemoGameFolder other;
+    ASSERT_EQ(importSkins(zip, other.path(), [](const QString&) { return false; }),
+              QStringList{u"Копия"_s});
+    EXPECT_TRUE(filesUnder(other.file(u"Skins"_s)) == saved);
+    // The names are UTF-8 and flagged so.
+    TZipArchive archive = TZipArchive::openFile(zip);
+    EXPECT_EQ(archive.entries()[0].name, u"Копия.zvs"_s);
+}
+
+} // namespace
