@@ -211,13 +211,14 @@ TEST_F(ImageTest, EverySwitchRepaints) {
     }
 }
 
-// Smooth colours, so that a JPEG keeps them closely at any of libjpeg's scales.
-QImage gradient(int width, int height) {
+// Colours that rise and fall smoothly, every 100 pixels across and down, so that a JPEG keeps
+// them closely at any of libjpeg's scales, while a picture drawn a few pixels off shows.
+QImage waves(int width, int height) {
+    const auto wave = [](int v) { return std::abs(v % 100 - 50) * 5; };
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(
-                x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) * 127 / (width + height)));
+            image.setPixel(x, y, qRgb(wave(x), wave(y), 128));
     return image;
 }
 
@@ -237,7 +238,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 // leftover of the step before: the same pixels where it is not scaled, close ones where
 // libjpeg scaled it.
 TEST_F(ImageTest, AJpegDrawsLikeItsFullDecodeAfterEveryChange) {
-    const QByteArray bytes = samples::jpeg(gradient(400, 300), samples::JpegKind::Baseline);
+    const QByteArray bytes = samples::jpeg(waves(400, 300), samples::JpegKind::Baseline);
     const TPicture picture = load(u"p.jpg"_s, bytes);
     const QImage full = picture.toImage();
     ASSERT_EQ(full.size(), QSize(400, 300));
@@ -252,10 +253,14 @@ TEST_F(ImageTest, AJpegDrawsLikeItsFullDecodeAfterEveryChange) {
         {"stretched small", [&] { image->setStretch(true), image->setGeometry(10, 10, 60, 40); },
          24},
         {"stretched larger", [&] { image->setGeometry(10, 10, 190, 140); }, 24},
+        {"stretched a little smaller, at the same scale", [&] { image->resize(180, 130); }, 24},
         {"not stretched: the top-left part", [&] { image->setStretch(false); }, 4},
         {"grown: more of it shows", [&] { image->setGeometry(10, 10, 300, 250); }, 4},
         {"centred: the middle", [&] { image->setCenter(true), image->resize(90, 70); }, 4},
         {"stretched again", [&] { image->setStretch(true); }, 24},
+        {"stretched to half its size, one of libjpeg's own",
+         [&] { image->setCenter(false), image->setGeometry(10, 10, 200, 150); }, 24},
+        {"not stretched at that size: its top-left quarter", [&] { image->setStretch(false); }, 4},
         {"partly outside its parent",
          [&] { image->setStretch(false), image->setGeometry(-350, -250, 400, 300); }, 4},
     };

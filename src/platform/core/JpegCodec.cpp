@@ -33,6 +33,11 @@ struct JpegSession {
     int eighths = 8;
     QRect part;
     QPoint origin; // of the decoded rows in the scaled picture
+    // Sampling the scaled picture down to `fit` as it is read: the source column of each
+    // column of the image, and the next image row to fill.
+    QSize fit;
+    std::vector<int> columns;
+    int nextRow = 0;
 };
 
 JpegSession& sessionOf(j_common_ptr cinfo) {
@@ -78,7 +83,23 @@ constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_ARGB;
 // The image's row for an output row of the picture; a check, which keeps no pixels, reads
 // every row into the one row buffer.
 uchar* rowOf(JpegSession& s, JDIMENSION scanline) {
-    return s.image.isNull() ? s.row.data() : s.image.scanLine(int(scanline) - s.origin.y());
+    return s.image.isNull() || !s.fit.isEmpty() ? s.row.data()
+                                                : s.image.scanLine(int(scanline) - s.origin.y());
+}
+
+// The nearest pixels of the row just read go to every image row that samples it.
+void sampleRow(JpegSession& s, JDIMENSION scanline) {
+    if (s.fit.isEmpty())
+        return;
+    const qint64 height = s.cinfo.output_height;
+    const auto* from = reinterpret_cast<const QRgb*>(s.row.data());
+    while (s.nextRow < s.fit.height() &&
+           (2 * qint64(s.nextRow) + 1) * height / (2 * qint64(s.fit.height())) ==
+               qint64(scanline)) {
+        auto* to = reinterpret_cast<QRgb*>(s.image.scanLine(s.nextRow++));
+        for (int x = 0; x < s.fit.width(); ++x)
+            to[x] = from[s.columns[size_t(x)]];
+    }
 }
 
 // libjpeg has no conversion from CMYK: those rows go through a buffer of inks.
@@ -93,6 +114,7 @@ void readCmykRows(JpegSession& s, JDIMENSION last) {
         if (!s.image.isNull())
             for (int x = 0; x < width; ++x)
                 out[x] = cmykToRgb(&s.inks[size_t(x) * 4], s.cinfo.saw_Adobe_marker);
+        sampleRow(s, s.cinfo.output_scanline - 1);
     }
 }
 
@@ -101,11 +123,13 @@ void readRgb32Rows(JpegSession& s, JDIMENSION last) {
     JSAMPROW rows[Batch];
     while (s.cinfo.output_scanline < last) {
         const JDIMENSION first = s.cinfo.output_scanline;
-        const JDIMENSION count = s.image.isNull() ? 1 : std::min(Batch, last - first);
+        const bool oneRow = s.image.isNull() || !s.fit.isEmpty();
+        const JDIMENSION count = oneRow ? 1 : std::min(Batch, last - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = rowOf(s, first + i);
         if (jpeg_read_scanlines(&s.cinfo, rows, count) == 0)
             return;
+        sampleRow(s, first);
     }
 }
 
@@ -131,7 +155,7 @@ bool decodeGuarded(JpegSession& s, const QByteArray& bytes) {
     s.cinfo.scale_denom = 8;
     jpeg_start_decompress(&s.cinfo);
     const QRect whole(0, 0, int(s.cinfo.output_width), int(s.cinfo.output_height));
-    const QRect part = s.part.isEmpty() ? whole : s.part & whole;
+    const QRect part = s.part.isEmpty() || !s.fit.isEmpty() ? whole : s.part & whole;
     if (part.isEmpty()) {
         jpeg_abort_decompress(&s.cinfo);
         return true;
@@ -146,10 +170,14 @@ bool decodeGuarded(JpegSession& s, const QByteArray& bytes) {
     if (part.top() > 0)
         jpeg_skip_scanlines(&s.cinfo, JDIMENSION(part.top()));
     s.origin.setY(part.top());
-    if (check)
+    if (check || !s.fit.isEmpty())
         s.row.assign(size_t(s.cinfo.output_width) * 4, 0);
-    else {
-        s.image = QImage(int(s.cinfo.output_width), part.height(), QImage::Format_RGB32);
+    for (int x = 0; x < s.fit.width(); ++x)
+        s.columns.push_back(int((2 * qint64(x) + 1) * s.cinfo.output_width / (2 * s.fit.width())));
+    if (!check) {
+        s.image = s.fit.isEmpty()
+                      ? QImage(int(s.cinfo.output_width), part.height(), QImage::Format_RGB32)
+                      : QImage(s.fit, QImage::Format_RGB32);
         if (s.image.isNull()) {
             std::snprintf(s.message, sizeof s.message, "Not enough memory for JPEG image");
             return false;
@@ -168,7 +196,7 @@ bool decodeGuarded(JpegSession& s, const QByteArray& bytes) {
     return true;
 }
 
-TJpegPart decodeSession(const QByteArray& bytes, int eighths, const QRect& part) {
+TJpegPart decodeSession(const QByteArray& bytes, int eighths, const QRect& part, QSize fit) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = onError;
@@ -176,6 +204,7 @@ TJpegPart decodeSession(const QByteArray& bytes, int eighths, const QRect& part)
     session.cinfo.client_data = &session;
     session.eighths = eighths;
     session.part = part;
+    session.fit = fit;
 
     const bool ok = decodeGuarded(session, bytes);
     const QSize size(int(session.cinfo.image_width), int(session.cinfo.image_height));
@@ -190,11 +219,11 @@ TJpegPart decodeSession(const QByteArray& bytes, int eighths, const QRect& part)
 } // namespace
 
 QImage decodeJpeg(const QByteArray& bytes) {
-    return decodeSession(bytes, 8, QRect()).image;
+    return decodeSession(bytes, 8, QRect(), QSize()).image;
 }
 
 QSize checkJpeg(const QByteArray& bytes) {
-    return decodeSession(bytes, 0, QRect()).size;
+    return decodeSession(bytes, 0, QRect(), QSize()).size;
 }
 
 int jpegScaleFor(QSize size, QSize fill) {
@@ -210,6 +239,6 @@ QSize jpegScaledSize(QSize size, int eighths) {
     return {(size.width() * eighths + 7) / 8, (size.height() * eighths + 7) / 8};
 }
 
-TJpegPart decodeJpegPart(const QByteArray& bytes, int eighths, const QRect& part) {
-    return decodeSession(bytes, eighths, part);
+TJpegPart decodeJpegPart(const QByteArray& bytes, int eighths, const QRect& part, QSize fit) {
+    return decodeSession(bytes, eighths, part, fit);
 }

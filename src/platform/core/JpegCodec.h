@@ -22,8 +22,11 @@ struct TJpegPart {
     QSize size;    // of the picture itself, unscaled
 };
 // Decodes only the rows and columns of `part` (in the scaled picture; empty for all of it),
-// widened by libjpeg to whole blocks on the left and right.
-TJpegPart decodeJpegPart(const QByteArray& bytes, int eighths, const QRect& part);
+// widened by libjpeg to whole blocks on the left and right. With a `fit` (no larger than the
+// scaled picture), the whole scaled picture is instead sampled to that size, the nearest
+// pixel for each, as its rows are read: only one of them is held at a time.
+TJpegPart decodeJpegPart(const QByteArray& bytes, int eighths, const QRect& part,
+                         QSize fit = QSize());
 // The smallest scale at which the picture of `size` is no smaller than `fill`; 8 when none is.
 int jpegScaleFor(QSize size, QSize fill);
 // The size libjpeg gives a picture of `size` at the scale `eighths` / 8.

@@ -30,11 +30,12 @@ struct TPicture::Data {
     mutable QImage rendered;
     mutable QSize renderedSize;
     mutable QRect renderedPart;
-    // A JPEG keeps only its file, and is decoded when drawn at the scale and over the part
-    // that shows: `shown` holds that part at the scale `shownEighths` / 8.
+    // A JPEG keeps only its file, and is decoded when drawn, for the place it is drawn in
+    // (see drawJpeg): `shown` holds that decoding, at the scale `shownEighths` / 8.
     QSize jpegSize;
     mutable TJpegPart shown;
     mutable int shownEighths = 0;
+    mutable bool shownFitted = false; // sampled to its target's size
 };
 
 namespace {
@@ -262,9 +263,11 @@ void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
                       m_data->rendered);
 }
 
-// The part of the target on the device, at the device's density. Unlike a metafile's, it
-// ignores the clip: a partial exposure reuses what was decoded, since decoding any part of
-// a JPEG reads its file up to there.
+// A JPEG larger than its target is decoded at the smallest of libjpeg's scales that fills the
+// target and sampled to the target's device pixels as it is read; one drawn at its own size
+// or larger is decoded over the part of the target on the device. Unlike a metafile, this
+// ignores the clip: a partial exposure reuses what was decoded, since decoding any part of a
+// JPEG reads its file up to there.
 void TPicture::drawJpeg(QPainter& painter, const QRect& target) const {
     const QPaintDevice* device = painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
@@ -275,8 +278,10 @@ void TPicture::drawJpeg(QPainter& painter, const QRect& target) const {
     const QRect shown = area.toAlignedRect() & target;
     if (shown.isEmpty())
         return;
-    const int eighths = jpegScaleFor(m_data->jpegSize, (QSizeF(target.size()) * ratio).toSize());
+    const QSize fill = (QSizeF(target.size()) * ratio).toSize();
+    const int eighths = jpegScaleFor(m_data->jpegSize, fill);
     const QSize scaled = jpegScaledSize(m_data->jpegSize, eighths);
+    const bool fitting = scaled != fill && scaled.expandedTo(fill) == scaled;
     const qreal sx = qreal(scaled.width()) / target.width();
     const qreal sy = qreal(scaled.height()) / target.height();
     const QRect part = QRectF((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,
@@ -284,18 +289,27 @@ void TPicture::drawJpeg(QPainter& painter, const QRect& target) const {
                            .toAlignedRect() &
                        QRect(QPoint(0, 0), scaled);
     TJpegPart& have = m_data->shown;
-    if (m_data->shownEighths != eighths || !QRect(have.origin, have.image.size()).contains(part)) {
+    const bool reuse =
+        m_data->shownEighths == eighths &&
+        (fitting ? have.image.size() == fill && m_data->shownFitted
+                 : !m_data->shownFitted && QRect(have.origin, have.image.size()).contains(part));
+    if (!reuse) {
         have = TJpegPart(); // the old part goes before the new one is decoded
         m_data->shownEighths = 0;
         try {
-            have = decodeJpegPart(m_bytes, eighths, part);
+            have = decodeJpegPart(m_bytes, eighths, part, fitting ? fill : QSize());
         } catch (const TError&) {
             return; // the file was checked when read: only memory can fail here
         }
         m_data->shownEighths = eighths;
+        m_data->shownFitted = fitting;
     }
     if (have.image.isNull())
         return;
+    if (fitting) {
+        painter.drawImage(QRectF(target), have.image);
+        return;
+    }
     painter.drawImage(QRectF(target.x() + have.origin.x() / sx, target.y() + have.origin.y() / sy,
                              have.image.width() / sx, have.image.height() / sy),
                       have.image);
