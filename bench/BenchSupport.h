@@ -206,7 +206,7 @@ struct TRatioOptions {
     bool interleaved = false;
     // Printed after the ratios of a run that timed its cases (not of a listing, nor of a run
     // under callgrind).
-    std::function<void()> afterTimes;
+    std::function<void()> afterTimes = {};
 };
 
 // Runs the benchmarks named on the command line and prints each one's ratio to its baseline
