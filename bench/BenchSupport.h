@@ -217,6 +217,7 @@ inline int runWithRatios(int argc, char** argv, std::map<std::string, std::strin
                          TRatioOptions options = {}) {
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     bool instructions = false;
+    bool listing = false;
     QString filter;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -226,6 +227,8 @@ inline int runWithRatios(int argc, char** argv, std::map<std::string, std::strin
         }
         if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0)
             filter = QString::fromLocal8Bit(argv[i]);
+        if (std::strcmp(argv[i], "--benchmark_list_tests=true") == 0)
+            listing = true;
         args.push_back(argv[i]);
         if (i == 0 && options.interleaved)
             args.push_back(interleave);
@@ -238,7 +241,7 @@ inline int runWithRatios(int argc, char** argv, std::map<std::string, std::strin
     TRatioReporter reporter(baselines, options.realTime);
     // Under callgrind, the program's setup above ran without instrumentation.
     CALLGRIND_START_INSTRUMENTATION;
-    const bool ran = benchmark::RunSpecifiedBenchmarks(&reporter) > 0;
+    const bool ran = benchmark::RunSpecifiedBenchmarks(&reporter) > 0 && !listing;
     if (ran && !RUNNING_ON_VALGRIND && options.afterTimes)
         options.afterTimes();
     if (instructions)

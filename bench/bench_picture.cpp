@@ -1,11 +1,19 @@
 // Opening a large JPEG and a large BMP as a picture, beside Qt's own reader on the same
-// files. After the table, the peak memory of one opening is printed as a ratio as well.
+// files. After the table, the peak memory of one opening is printed as a ratio as well, and
+// that of loading and showing a skin whose stretched panel holds an 8000 x 8000 JPEG, beside
+// the same skin with that picture at the panel's size.
 #include "BenchSupport.h"
+#include "demo/DemoGame.h"
 #include "demo/Encoders.h"
+#include "mainform/MainForm.h"
+#include "mainform/SkinLoading.h"
+#include "platform/Application.h"
+#include "platform/Image.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/Picture.h"
 
+#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,6 +60,63 @@ void BM_PictureFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+constexpr int LargeSide = 8000;
+QString gameDir; // the demo game with the skins Large.zvs and Small.zvs
+
+// Loads a skin into a new main window and draws it, as start-up does.
+void loadAndShow(const QString& skin) {
+    TMainForm form(nullptr, false);
+    form.setGameDir(QDir::toNativeSeparators(gameDir));
+    LoadSkin(form, form.gameDir() + QStringLiteral("\\Skins\\") + skin);
+    benchmark::DoNotOptimize(form.clientArea()->grab());
+}
+
+void writeJpeg(const QString& path, const QImage& image) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(demo::jpegBytes(image, demo::JpegMode::Baseline));
+}
+
+// Large.zvs: the demo skin with a large JPEG stretched on the photo panel; Small.zvs: the
+// same with that picture scaled to the panel's size.
+void writePanelSkins() {
+    const QString skins = gameDir + QStringLiteral("/Skins/");
+    const QImage large = makePicture().scaled(LargeSide, LargeSide);
+    writeJpeg(skins + QStringLiteral("large.jpg"), large);
+    QSize panel;
+    for (const char* name : {"Large", "Small"}) {
+        const QString skin = skins + QLatin1String(name) + QStringLiteral(".zvs");
+        QFile::copy(skins + QStringLiteral("Keramik.zvs"), skin);
+        TIniFile ini(skin);
+        ini.WriteString(QStringLiteral("Bitmaps"), QStringLiteral("Photo"),
+                        QString::fromLatin1(name).toLower() + QStringLiteral(".jpg"));
+        ini.WriteFlag(QStringLiteral("Bitmaps parameters"), QStringLiteral("PhotoActive"), true);
+        ini.WriteFlag(QStringLiteral("Bitmaps parameters"), QStringLiteral("PhotoStretch"), true);
+        if (panel.isEmpty()) {
+            TMainForm form(nullptr, false);
+            form.setGameDir(QDir::toNativeSeparators(gameDir));
+            LoadSkin(form, form.gameDir() + QStringLiteral("\\Skins\\Large.zvs"));
+            for (const TImage* image : form.images())
+                if (image && image->picture().size() == large.size())
+                    panel = image->size();
+            writeJpeg(skins + QStringLiteral("small.jpg"), large.scaled(panel));
+        }
+    }
+    std::printf("photo panel %d x %d\n", panel.width(), panel.height());
+}
+
+void printPanelPeak() {
+    writePanelSkins();
+    loadAndShow(QStringLiteral("Small.zvs")); // what the first window costs once, fonts and all
+    const long small = peakKb([] { loadAndShow(QStringLiteral("Small.zvs")); });
+    const long large = peakKb([] { loadAndShow(QStringLiteral("Large.zvs")); });
+    const long file = long(QFileInfo(gameDir + QStringLiteral("/Skins/large.jpg")).size() / 1024);
+    if (small > 0 && large >= 0)
+        std::printf("peak memory of a skin with a %d x %d JPEG on a stretched panel: %ld KB, "
+                    "less its file (%ld KB), / with it at the panel's size %ld KB = %.3f\n",
+                    LargeSide, LargeSide, large, file, small, double(large - file) / double(small));
+}
+
 void printPeakRatios() {
     for (int kind = 0; kind < 2; ++kind) {
         const long qt = peakKb([kind] { benchmark::DoNotOptimize(openWithQt(kind)); });
@@ -60,6 +125,7 @@ void printPeakRatios() {
             std::printf("peak memory %s: picture %ld KB / Qt's reader %ld KB = %.3f\n",
                         Formats[kind], ours, qt, double(ours) / double(qt));
     }
+    printPanelPeak();
 }
 
 } // namespace
@@ -70,8 +136,11 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     useOffscreenByDefault();
-    QGuiApplication app(argc, argv);
+    TApplication app(argc, argv);
     QTemporaryDir dir;
+    QTemporaryDir game;
+    gameDir = game.path();
+    demo::writeGameFolder(gameDir);
     const QImage picture = makePicture();
     files[0] = dir.filePath(QStringLiteral("large.jpg"));
     files[1] = dir.filePath(QStringLiteral("large.bmp"));

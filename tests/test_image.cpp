@@ -4,7 +4,10 @@
 #include "platform/core/Errors.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -205,6 +208,75 @@ TEST_F(ImageTest, EverySwitchRepaints) {
         flip();
         QApplication::processEvents();
         EXPECT_GT(counter.paints, before);
+    }
+}
+
+// Colours that rise and fall smoothly, every 100 pixels across and down, so that a JPEG keeps
+// them closely at any of libjpeg's scales, while a picture drawn a few pixels off shows.
+QImage waves(int width, int height) {
+    const auto wave = [](int v) { return std::abs(v % 100 - 50) * 5; };
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(wave(x), wave(y), 128));
+    return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = a.size() == b.size() ? 0 : 256;
+    for (int y = 0; largest < 256 && y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// A JPEG is decoded at the scale and over the part its place shows. Each step changes the
+// place or a switch and must draw what the whole picture decoded at full size would, never a
+// leftover of the step before: the same pixels where it is not scaled, close ones where
+// libjpeg scaled it.
+TEST_F(ImageTest, AJpegDrawsLikeItsFullDecodeAfterEveryChange) {
+    const QByteArray bytes = samples::jpeg(waves(400, 300), samples::JpegKind::Baseline);
+    const TPicture picture = load(u"p.jpg"_s, bytes);
+    const QImage full = picture.toImage();
+    ASSERT_EQ(full.size(), QSize(400, 300));
+    image->setPicture(picture);
+    parent.resize(420, 320);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int tolerance;
+    };
+    const std::vector<Step> steps = {
+        {"stretched small", [&] { image->setStretch(true), image->setGeometry(10, 10, 60, 40); },
+         24},
+        {"stretched larger", [&] { image->setGeometry(10, 10, 190, 140); }, 24},
+        {"stretched a little smaller, at the same scale", [&] { image->resize(180, 130); }, 24},
+        {"not stretched: the top-left part", [&] { image->setStretch(false); }, 4},
+        {"grown: more of it shows", [&] { image->setGeometry(10, 10, 300, 250); }, 4},
+        {"centred: the middle", [&] { image->setCenter(true), image->resize(90, 70); }, 4},
+        {"stretched again", [&] { image->setStretch(true); }, 24},
+        {"stretched to half its size, one of libjpeg's own",
+         [&] { image->setCenter(false), image->setGeometry(10, 10, 200, 150); }, 24},
+        {"not stretched at that size: its top-left quarter", [&] { image->setStretch(false); }, 4},
+        {"partly outside its parent",
+         [&] { image->setStretch(false), image->setGeometry(-350, -250, 400, 300); }, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        QImage expected(image->size(), QImage::Format_RGB32);
+        expected.fill(ParentColour);
+        QPainter painter(&expected);
+        painter.drawImage(image->pictureRect(), full);
+        painter.end();
+        const QRect visible = image->rect() & QRect(-image->pos(), parent.size());
+        const QImage grabbed = parent.grab(visible.translated(image->pos())).toImage();
+        EXPECT_LE(largestDifference(grabbed.convertToFormat(QImage::Format_RGB32),
+                                    expected.copy(visible)),
+                  step.tolerance);
     }
 }
 

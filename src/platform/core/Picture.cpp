@@ -18,7 +18,7 @@
 // use from the user-interface thread.
 struct TPicture::Data {
     QString source; // the file it was read from
-    QImage image;   // bitmap, JPEG, icon: the pixels; GIF: the first frame on its screen
+    QImage image;   // bitmap, icon: the pixels; GIF: the first frame on its screen
     std::shared_ptr<const TGifDocument> gif;
     QSize metafileSize;
     std::unique_ptr<QSvgRenderer> svg;
@@ -30,6 +30,12 @@ struct TPicture::Data {
     mutable QImage rendered;
     mutable QSize renderedSize;
     mutable QRect renderedPart;
+    // A JPEG keeps only its file, and is decoded when drawn, for the place it is drawn in
+    // (see drawJpeg): `shown` holds that decoding, at the scale `shownEighths` / 8.
+    QSize jpegSize;
+    mutable TJpegPart shown;
+    mutable int shownEighths = 0;
+    mutable bool shownFitted = false; // sampled to its target's size
 };
 
 namespace {
@@ -107,8 +113,10 @@ QImage maskBottomLeftColour(const QImage& source) {
 } // namespace
 
 // What a picture keeps besides its file's bytes.
+// A JPEG counts at its full size, whatever part of it is decoded for the screen.
 qint64 TPicture::decodedBytes(const Data& data) {
-    return data.image.sizeInBytes() + (data.gif ? data.gif->rasterBytes() : 0) + data.svgBytes;
+    return data.image.sizeInBytes() + (data.gif ? data.gif->rasterBytes() : 0) + data.svgBytes +
+           qint64(data.jpegSize.width()) * data.jpegSize.height() * 4;
 }
 
 TPicture TPicture::fromFile(const QString& path) {
@@ -120,7 +128,7 @@ TPicture TPicture::fromFile(const QString& path) {
         data->image = readBmpFile(path);
         break;
     case TPictureKind::Jpeg:
-        data->image = decodeJpeg(bytes);
+        data->jpegSize = checkJpeg(bytes);
         break;
     case TPictureKind::Gif:
         data->gif = TGifDocument::decode(bytes);
@@ -199,7 +207,9 @@ bool TPicture::isEmpty() const {
 QSize TPicture::size() const {
     if (!m_data)
         return QSize(0, 0);
-    return m_kind == TPictureKind::Metafile ? m_data->metafileSize : m_data->image.size();
+    if (m_kind == TPictureKind::Metafile)
+        return m_data->metafileSize;
+    return m_kind == TPictureKind::Jpeg ? m_data->jpegSize : m_data->image.size();
 }
 
 void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) const {
@@ -207,6 +217,10 @@ void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) co
         return;
     if (m_kind == TPictureKind::Metafile) {
         drawMetafile(painter, target);
+        return;
+    }
+    if (m_kind == TPictureKind::Jpeg) {
+        drawJpeg(painter, target);
         return;
     }
     if (m_kind == TPictureKind::Bitmap && transparent) {
@@ -249,9 +263,63 @@ void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
                       m_data->rendered);
 }
 
+// A JPEG larger than its target is decoded at the smallest of libjpeg's scales that fills the
+// target and sampled to the target's device pixels as it is read; one drawn at its own size
+// or larger is decoded over the part of the target on the device. Unlike a metafile, this
+// ignores the clip: a partial exposure reuses what was decoded, since decoding any part of a
+// JPEG reads its file up to there.
+void TPicture::drawJpeg(QPainter& painter, const QRect& target) const {
+    const QPaintDevice* device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QRectF area(target);
+    if (device)
+        area &= painter.worldTransform().inverted().mapRect(
+            QRectF(0, 0, device->width(), device->height()));
+    const QRect shown = area.toAlignedRect() & target;
+    if (shown.isEmpty())
+        return;
+    const QSize fill = (QSizeF(target.size()) * ratio).toSize();
+    const int eighths = jpegScaleFor(m_data->jpegSize, fill);
+    const QSize scaled = jpegScaledSize(m_data->jpegSize, eighths);
+    const bool fitting = scaled != fill && scaled.expandedTo(fill) == scaled;
+    const qreal sx = qreal(scaled.width()) / target.width();
+    const qreal sy = qreal(scaled.height()) / target.height();
+    const QRect part = QRectF((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,
+                              shown.width() * sx, shown.height() * sy)
+                           .toAlignedRect() &
+                       QRect(QPoint(0, 0), scaled);
+    TJpegPart& have = m_data->shown;
+    const bool reuse =
+        m_data->shownEighths == eighths &&
+        (fitting ? have.image.size() == fill && m_data->shownFitted
+                 : !m_data->shownFitted && QRect(have.origin, have.image.size()).contains(part));
+    if (!reuse) {
+        have = TJpegPart(); // the old part goes before the new one is decoded
+        m_data->shownEighths = 0;
+        try {
+            have = decodeJpegPart(m_bytes, eighths, part, fitting ? fill : QSize());
+        } catch (const TError&) {
+            return; // the file was checked when read: only memory can fail here
+        }
+        m_data->shownEighths = eighths;
+        m_data->shownFitted = fitting;
+    }
+    if (have.image.isNull())
+        return;
+    if (fitting) {
+        painter.drawImage(QRectF(target), have.image);
+        return;
+    }
+    painter.drawImage(QRectF(target.x() + have.origin.x() / sx, target.y() + have.origin.y() / sy,
+                             have.image.width() / sx, have.image.height() / sy),
+                      have.image);
+}
+
 QImage TPicture::toImage() const {
     if (isEmpty())
         return QImage();
+    if (m_kind == TPictureKind::Jpeg)
+        return decodeJpeg(m_bytes);
     if (m_kind != TPictureKind::Metafile)
         return m_data->image;
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);

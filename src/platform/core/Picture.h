@@ -55,7 +55,7 @@ public:
     // Draws the picture scaled into `target`. With `transparent`, a bitmap leaves out the
     // colour of its bottom-left pixel; other kinds ignore the switch.
     void draw(QPainter& painter, const QRect& target, bool transparent) const;
-    // The picture as pixels at its own size (a metafile rendered once).
+    // The picture as pixels at its own size (a metafile rendered, a JPEG decoded, each time).
     QImage toImage() const;
 
     // The extension the saver gives this kind: ".gif", ".jpg", ".bmp", ".ico", ".emf".
@@ -70,6 +70,7 @@ private:
     struct Data;
     static qint64 decodedBytes(const Data& data);
     void drawMetafile(QPainter& painter, const QRect& target) const;
+    void drawJpeg(QPainter& painter, const QRect& target) const;
     TPictureKind m_kind = TPictureKind::None;
     QByteArray m_bytes;
     std::shared_ptr<const Data> m_data;
