@@ -47,7 +47,7 @@ void BM_OpenChooser(benchmark::State& state) {
     TChSkin chooser(&form);
     for (auto _ : state)
         chooser.SearchExecuteExecute();
-    if (chooser.ListBox1->count() != SkinCount)
+    if (chooser.ListBox1()->count() != SkinCount)
         state.SkipWithError("not every skin was listed");
 }
 BENCHMARK(BM_OpenChooser)->Unit(benchmark::kMillisecond)->Repetitions(9);

@@ -1,11 +1,19 @@
+#include "catalogue/Skn.h"
+#include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "shell/About.h"
+#include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QSet>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,24 +42,64 @@ TEST_F(About, OnlyEscapeClosesWhateverHasTheFocus) {
     EXPECT_TRUE(modal->calls().empty());
 }
 
-// Opened for the first time, every control shows, the portrait drawn on the yellow ground.
-TEST_F(About, TheFirstOpeningShowsEveryControl) {
-    about.show();
-    const QImage shown = about.grab().toImage();
-    EXPECT_NE(shown.pixelColor(100, 100), QColor(Qt::yellow));
-    const QList<QWidget*> controls = about.findChildren<QWidget*>();
-    EXPECT_EQ(controls.size(), 15);
-    for (const QWidget* control : controls)
-        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
-    // The title of the box beside the portrait is drawn.
-    const QGroupBox* box = about.findChild<QGroupBox*>(QStringLiteral("GroupBox2"));
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->geometry(), QRect(200, 0, 273, 129));
-    int ink = 0;
-    for (int y = 0; y < 14; ++y)
-        for (int x = 205; x < 300; ++x)
-            ink += shown.pixelColor(x, y) != QColor(Qt::yellow);
-    EXPECT_GT(ink, 0);
+// The About box and the skin chooser make their controls late. Opened for the first time,
+// each shows every control in its place, drawn.
+TEST(LateDialogs, TheFirstOpeningShowsEveryControl) {
+    struct Case {
+        const char* name;
+        std::function<QDialog*(TMainForm*)> make;
+        QStringList controls;
+        std::vector<std::pair<QString, QRect>> places;
+        QRect inked; // in the dialog; holds more than the dialog's ground
+    };
+    const std::vector<Case> cases = {
+        {"About box",
+         [](TMainForm* form) { return new TAbt(form); },
+         {u"Image1"_s, u"GroupBox2"_s, u"Label4"_s, u"Label8"_s, u"Label1"_s, u"Label12"_s,
+          u"Label5"_s, u"Label9"_s, u"Label6"_s, u"Label10"_s, u"Label11"_s, u"GroupBox1"_s,
+          u"Label2"_s, u"Label3"_s, u"Label7"_s},
+         {{u"Image1"_s, {0, 0, 200, 252}}, {u"GroupBox2"_s, {200, 0, 273, 129}}},
+         {205, 0, 95, 14}},
+        {"skin chooser",
+         [](TMainForm* form) { return new TChSkin(form); },
+         {u"Label6"_s, u"ListBox1"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
+          u"Label5"_s, u"Memo1"_s, u"Button2"_s, u"Button1"_s, u"Button3"_s, u"Label7"_s},
+         {{u"ListBox1"_s, {8, 24, 145, 233}},
+          {u"Memo1"_s, {160, 104, 233, 89}},
+          {u"Button3"_s, {224, 232, 105, 25}}},
+         {16, 8, 100, 13}},
+    };
+    TScriptedModalGuard modal;
+    TWorkingFolder folder;
+    TMainForm form{nullptr, false};
+    form.setGameDir(QDir::toNativeSeparators(folder.path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog* dialog = c.make(&form);
+        dialog->show();
+        const QImage shown = dialog->grab().toImage();
+        const QColor ground = dialog->palette().color(QPalette::Window);
+        QStringList named;
+        for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (control->objectName().isEmpty() || control->objectName().startsWith(u"qt_"_s))
+                continue;
+            named << control->objectName();
+            EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        }
+        EXPECT_EQ(QSet<QString>(named.begin(), named.end()),
+                  QSet<QString>(c.controls.begin(), c.controls.end()));
+        for (const auto& [name, place] : c.places) {
+            const QWidget* control = dialog->findChild<QWidget*>(name);
+            ASSERT_TRUE(control) << name.toStdString();
+            EXPECT_EQ(control->geometry(), place) << name.toStdString();
+        }
+        int ink = 0;
+        for (int y = c.inked.top(); y <= c.inked.bottom(); ++y)
+            for (int x = c.inked.left(); x <= c.inked.right(); ++x)
+                ink += shown.pixelColor(x, y) != ground;
+        EXPECT_GT(ink, 0);
+        delete dialog;
+    }
 }
 
 TEST_F(About, ReopeningShowsTheSameContents) {

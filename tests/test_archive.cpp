@@ -496,10 +496,10 @@ TEST_F(ArchiveMenu, AnImportedSkinIsAppliedAsOneStepAndSelectedInTheChooser) {
 
     TChSkin chooser{&form};
     chooser.FormActivate();
-    ASSERT_NE(chooser.ListBox1->currentItem(), nullptr);
-    EXPECT_EQ(chooser.ListBox1->currentItem()->text(), u"Zeta"_s);
+    ASSERT_NE(chooser.ListBox1()->currentItem(), nullptr);
+    EXPECT_EQ(chooser.ListBox1()->currentItem()->text(), u"Zeta"_s);
     chooser.FormActivate(); // once: the next opening starts at the top again
-    EXPECT_EQ(chooser.ListBox1->currentRow(), 0);
+    EXPECT_EQ(chooser.ListBox1()->currentRow(), 0);
 }
 
 TEST_F(ArchiveMenu, ASkinOfTheSameNameIsReplacedOnlyWhenAnsweredYes) {

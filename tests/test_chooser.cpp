@@ -65,7 +65,7 @@ protected:
     }
 
     Details shown() const {
-        return {chooser.Label2->text(), chooser.Label4->text(), chooser.Memo1->toPlainText()};
+        return {chooser.Label2()->text(), chooser.Label4()->text(), chooser.Memo1()->toPlainText()};
     }
 
     TScriptedModalGuard modal;
@@ -122,8 +122,8 @@ TEST_F(Chooser, ListsTheSkinFilesOfTheFolderSortedWithoutRegardToCase) {
         for (const QString& sub : c.folders)
             QDir(skins()).mkdir(sub);
         chooser.show();
-        EXPECT_EQ(entries(chooser.ListBox1), c.listed);
-        EXPECT_EQ(chooser.ListBox1->currentRow(), c.listed.isEmpty() ? -1 : 0);
+        EXPECT_EQ(entries(chooser.ListBox1()), c.listed);
+        EXPECT_EQ(chooser.ListBox1()->currentRow(), c.listed.isEmpty() ? -1 : 0);
         chooser.close();
     }
 }
@@ -155,11 +155,11 @@ TEST_F(Chooser, ShowsTheDetailsOfTheSelectedSkinAtOpeningAndAtEachArrowKey) {
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
         if (row > 0)
-            QTest::keyClick(chooser.ListBox1, Qt::Key_Down);
-        EXPECT_EQ(chooser.ListBox1->currentRow(), row);
+            QTest::keyClick(chooser.ListBox1(), Qt::Key_Down);
+        EXPECT_EQ(chooser.ListBox1()->currentRow(), row);
         EXPECT_EQ(shown(), expected[row]);
     }
-    EXPECT_EQ(chooser.Memo1->document()->blockCount(), 1);
+    EXPECT_EQ(chooser.Memo1()->document()->blockCount(), 1);
 }
 
 // An entry whose file cannot be read shows empty details, as a file without them does, and
@@ -184,7 +184,7 @@ TEST_F(Chooser, AnUnreadableEntryShowsEmptyDetailsAndOnlyChoosingItFails) {
         ASSERT_EQ(shown().author, QStringLiteral("Анна"));
         modal->clearCalls();
 
-        QListWidget* list = chooser.ListBox1;
+        QListWidget* list = chooser.ListBox1();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(1)).center());
         EXPECT_TRUE(modal->calls().empty()) << "no box for the details";
@@ -193,7 +193,7 @@ TEST_F(Chooser, AnUnreadableEntryShowsEmptyDetailsAndOnlyChoosingItFails) {
         EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
 
         chooser.Label4Click();
-        QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+        QTest::mouseClick(chooser.Button2(), Qt::LeftButton);
         ASSERT_EQ(modal->calls().size(), 2u);
         EXPECT_EQ(modal->calls()[0].text, QStringLiteral("mailto:?subject=b"));
         EXPECT_EQ(modal->calls()[1].icon, TMsgIcon::Error);
@@ -216,18 +216,19 @@ TEST_F(Chooser, EachOpeningRebuildsTheListAndSelectsTheFirstEntry) {
     writeBytes(skins(QStringLiteral("b.zvs")), aboutSection(QStringLiteral("B"), {}, {}));
     writeBytes(skins(QStringLiteral("c.zvs")), aboutSection(QStringLiteral("C"), {}, {}));
     chooser.show();
-    chooser.ListBox1->setCurrentRow(1);
+    chooser.ListBox1()->setCurrentRow(1);
     chooser.close();
     writeBytes(skins(QStringLiteral("a.zvs")), aboutSection(QStringLiteral("A"), {}, {}));
     chooser.show();
-    EXPECT_EQ(entries(chooser.ListBox1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
-    EXPECT_EQ(chooser.ListBox1->currentRow(), 0);
-    EXPECT_EQ(chooser.Label2->text(), QStringLiteral("A"));
+    EXPECT_EQ(entries(chooser.ListBox1()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(chooser.ListBox1()->currentRow(), 0);
+    EXPECT_EQ(chooser.Label2()->text(), QStringLiteral("A"));
 }
 
 TEST_F(Chooser, EscapeClosesFromEveryControl) {
-    const std::vector<QWidget*> controls = {&chooser,        chooser.ListBox1, chooser.Memo1,
-                                            chooser.Button1, chooser.Button2,  chooser.Button3};
+    const std::vector<QWidget*> controls = {&chooser,          chooser.ListBox1(),
+                                            chooser.Memo1(),   chooser.Button1(),
+                                            chooser.Button2(), chooser.Button3()};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
         chooser.show();
@@ -235,7 +236,7 @@ TEST_F(Chooser, EscapeClosesFromEveryControl) {
         EXPECT_FALSE(chooser.isVisible());
     }
     chooser.show();
-    QTest::mouseClick(chooser.Button3, Qt::LeftButton);
+    QTest::mouseClick(chooser.Button3(), Qt::LeftButton);
     EXPECT_FALSE(chooser.isVisible());
 }
 
@@ -243,8 +244,8 @@ TEST_F(Chooser, LinksGoToTheShellWithTheSkinNameAsSubject) {
     writeBytes(skins(QStringLiteral("Keramik.zvs")),
                aboutSection(QStringLiteral("Мастер"), QStringLiteral("keramik@example.org"), {}));
     chooser.show();
-    QTest::mouseClick(chooser.Label4, Qt::LeftButton);
-    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    QTest::mouseClick(chooser.Label4(), Qt::LeftButton);
+    QTest::mouseClick(chooser.Button1(), Qt::LeftButton);
     ASSERT_EQ(modal->calls().size(), 2u);
     EXPECT_EQ(modal->calls()[0].kind, QStringLiteral("shell"));
     EXPECT_EQ(modal->calls()[0].text, QStringLiteral("mailto:keramik@example.org?subject=Keramik"));
@@ -278,9 +279,9 @@ TEST(SkinMailLink, EncodesWhatWouldCutTheSubjectOrAddFields) {
 TEST_F(Chooser, WithoutSkinsTheDetailsAreEmptyAndCommandsDoNothing) {
     chooser.show();
     EXPECT_EQ(shown(), Details{});
-    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+    QTest::mouseClick(chooser.Button2(), Qt::LeftButton);
     chooser.Label4Click();
-    QTest::keyClick(chooser.ListBox1, Qt::Key_Return);
+    QTest::keyClick(chooser.ListBox1(), Qt::Key_Return);
     EXPECT_TRUE(modal->calls().empty());
     EXPECT_TRUE(chooser.isVisible());
 }
@@ -300,27 +301,27 @@ protected:
 };
 
 TEST_F(ChooserOnDemoGame, EnterDoubleClickAndChooseLoadTheSelectedSkinAndStayOpen) {
-    ASSERT_EQ(entries(chooser.ListBox1), (QStringList{u"Keramik"_s, u"Sumerki"_s}));
+    ASSERT_EQ(entries(chooser.ListBox1()), (QStringList{u"Keramik"_s, u"Sumerki"_s}));
     const std::vector<std::pair<const char*, std::function<void(TChSkin&)>>> triggers = {
-        {"Enter", [](TChSkin& c) { QTest::keyClick(c.ListBox1, Qt::Key_Return); }},
+        {"Enter", [](TChSkin& c) { QTest::keyClick(c.ListBox1(), Qt::Key_Return); }},
         {"double-click",
          [](TChSkin& c) {
-             const QPoint at = c.ListBox1->visualItemRect(c.ListBox1->currentItem()).center();
-             QTest::mouseClick(c.ListBox1->viewport(), Qt::LeftButton, {}, at);
-             QTest::mouseDClick(c.ListBox1->viewport(), Qt::LeftButton, {}, at);
+             const QPoint at = c.ListBox1()->visualItemRect(c.ListBox1()->currentItem()).center();
+             QTest::mouseClick(c.ListBox1()->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(c.ListBox1()->viewport(), Qt::LeftButton, {}, at);
          }},
-        {"Выбрать", [](TChSkin& c) { QTest::mouseClick(c.Button2, Qt::LeftButton); }},
-        {"Enter on Выбрать", [](TChSkin& c) { QTest::keyClick(c.Button2, Qt::Key_Return); }},
+        {"Выбрать", [](TChSkin& c) { QTest::mouseClick(c.Button2(), Qt::LeftButton); }},
+        {"Enter on Выбрать", [](TChSkin& c) { QTest::keyClick(c.Button2(), Qt::Key_Return); }},
     };
     for (const auto& [name, trigger] : triggers) {
         SCOPED_TRACE(name);
         for (int row : {1, 0}) {
-            chooser.ListBox1->setCurrentRow(row);
+            chooser.ListBox1()->setCurrentRow(row);
             trigger(chooser);
             EXPECT_EQ(form.authorInfo().mail, row == 1 ? QStringLiteral("sumerki@example.org")
                                                        : QStringLiteral("keramik@example.org"));
             EXPECT_TRUE(chooser.isVisible());
-            EXPECT_EQ(chooser.ListBox1->currentRow(), row);
+            EXPECT_EQ(chooser.ListBox1()->currentRow(), row);
         }
     }
     EXPECT_TRUE(modal->calls().empty());
@@ -332,14 +333,14 @@ TEST_F(ChooserOnDemoGame, AFailingLoadIsReportedAndTheDialogStaysOpen) {
                                  "[Bitmaps parameters]\r\nTaskBarActive=1\r\n"));
     chooser.close();
     chooser.show();
-    ASSERT_EQ(chooser.ListBox1->item(0)->text(), QStringLiteral("Broken"));
-    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+    ASSERT_EQ(chooser.ListBox1()->item(0)->text(), QStringLiteral("Broken"));
+    QTest::mouseClick(chooser.Button2(), Qt::LeftButton);
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_EQ(modal->calls()[0].icon, TMsgIcon::Error);
     EXPECT_TRUE(modal->calls()[0].text.startsWith(QStringLiteral("Cannot open file")))
         << modal->calls()[0].text.toStdString();
     EXPECT_TRUE(chooser.isVisible());
-    EXPECT_EQ(chooser.ListBox1->currentRow(), 0);
+    EXPECT_EQ(chooser.ListBox1()->currentRow(), 0);
 }
 
 // The details come from inside the game folder only: a skin file leading out is reported,
@@ -351,10 +352,10 @@ TEST_F(ChooserOnDemoGame, ASkinFileLeadingOutIsNotRead) {
     ASSERT_TRUE(QFile::link(secret, game.file(QStringLiteral("Skins/Anna.zvs"))));
     chooser.close();
     chooser.show();
-    ASSERT_EQ(chooser.ListBox1->item(0)->text(), QStringLiteral("Anna"));
-    EXPECT_EQ(chooser.Label2->text(), QString()) << "shown as an unreadable entry";
+    ASSERT_EQ(chooser.ListBox1()->item(0)->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(chooser.Label2()->text(), QString()) << "shown as an unreadable entry";
     EXPECT_TRUE(modal->calls().empty());
-    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+    QTest::mouseClick(chooser.Button2(), Qt::LeftButton);
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_TRUE(modal->calls()[0].text.startsWith(QStringLiteral("Cannot open file")))
         << modal->calls()[0].text.toStdString();
@@ -373,9 +374,9 @@ TEST_F(ChooserOnDemoGame, ASkinNamedInCodePage1251IsListedAndOpens) {
     ASSERT_TRUE(writeNativeFile(zima, keramik.readAll().replace("keramik@", "zima@")));
     chooser.close();
     chooser.show();
-    ASSERT_EQ(entries(chooser.ListBox1), (QStringList{u"Keramik"_s, u"Sumerki"_s, u"Зима"_s}));
-    chooser.ListBox1->setCurrentRow(2);
-    QTest::mouseClick(chooser.Button2, Qt::LeftButton);
+    ASSERT_EQ(entries(chooser.ListBox1()), (QStringList{u"Keramik"_s, u"Sumerki"_s, u"Зима"_s}));
+    chooser.ListBox1()->setCurrentRow(2);
+    QTest::mouseClick(chooser.Button2(), Qt::LeftButton);
     EXPECT_TRUE(modal->calls().empty());
     EXPECT_EQ(form.authorInfo().mail, QStringLiteral("zima@example.org"));
 }
@@ -392,7 +393,7 @@ TEST(ChooserAfterSave, ReopeningListsTheSkinJustSaved) {
     modal->answer(TMsgResult::No); // not the game's default
     form.N5Click();
     chooser.show();
-    EXPECT_EQ(entries(chooser.ListBox1), (QStringList{u"Keramik"_s, u"Novy"_s, u"Sumerki"_s}));
+    EXPECT_EQ(entries(chooser.ListBox1()), (QStringList{u"Keramik"_s, u"Novy"_s, u"Sumerki"_s}));
 }
 
 } // namespace

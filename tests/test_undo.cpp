@@ -73,9 +73,9 @@ protected:
     void applyFromChooser(const QString& name) {
         chooser->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(chooser)); // lists the skins
-        chooser->ListBox1->setCurrentItem(
-            chooser->ListBox1->findItems(name, Qt::MatchExactly).value(0));
-        QTest::mouseClick(chooser->Button2, Qt::LeftButton);
+        chooser->ListBox1()->setCurrentItem(
+            chooser->ListBox1()->findItems(name, Qt::MatchExactly).value(0));
+        QTest::mouseClick(chooser->Button2(), Qt::LeftButton);
         chooser->hide();
     }
 

@@ -60,67 +60,87 @@ TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) 
     setObjectName(QStringLiteral("ChSkin"));
     setWindowTitle(QStringLiteral("Выбор скина"));
     setupFixedDialog(this, {401, 281});
+}
+
+TChSkin::~TChSkin() = default;
+
+const TChSkin::TControls& TChSkin::controls() const {
+    if (!m_controls)
+        const_cast<TChSkin*>(this)->build();
+    return *m_controls;
+}
+
+// Before the dialog is first shown, so that the controls show with it.
+void TChSkin::setVisible(bool visible) {
+    if (visible)
+        controls();
+    QDialog::setVisible(visible);
+}
+
+void TChSkin::build() {
+    m_controls = std::make_unique<TControls>();
+    TControls& c = *m_controls;
 
     const auto label = [this](const char* name, const QString& text, QPoint place) {
         return addLabel(this, name, text, place);
     };
-    Label6 = label("Label6", QStringLiteral("Установленные скины:"), {16, 8});
+    c.Label6 = label("Label6", QStringLiteral("Установленные скины:"), {16, 8});
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 24, 145, 233);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setItemDelegate(new TFixedRowHeight(ListBox1));
+    c.ListBox1 = new QListWidget(this);
+    c.ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    c.ListBox1->setGeometry(8, 24, 145, 233);
+    c.ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.ListBox1->setUniformItemSizes(true);
+    c.ListBox1->setItemDelegate(new TFixedRowHeight(c.ListBox1));
 
-    Label1 = label("Label1", QStringLiteral("Автор:"), {168, 8});
-    Label2 = label("Label2", QString(), {160, 24});
-    Label2->setTextFormat(Qt::PlainText);
-    setFontColor(Label2, clBlack);
-    Label3 = label("Label3", QStringLiteral("E-mail:"), {168, 48});
-    Label4 = new TLinkLabel(QString(), QStringLiteral("Написать письмо автору скина."), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->move(160, 64);
-    Label5 = label("Label5", QStringLiteral("Комментарий:"), {168, 88});
+    c.Label1 = label("Label1", QStringLiteral("Автор:"), {168, 8});
+    c.Label2 = label("Label2", QString(), {160, 24});
+    c.Label2->setTextFormat(Qt::PlainText);
+    setFontColor(c.Label2, clBlack);
+    c.Label3 = label("Label3", QStringLiteral("E-mail:"), {168, 48});
+    c.Label4 = new TLinkLabel(QString(), QStringLiteral("Написать письмо автору скина."), this);
+    c.Label4->setObjectName(QStringLiteral("Label4"));
+    c.Label4->move(160, 64);
+    c.Label5 = label("Label5", QStringLiteral("Комментарий:"), {168, 88});
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(160, 104, 233, 89);
-    Memo1->setReadOnly(true);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c.Memo1 = new QPlainTextEdit(this);
+    c.Memo1->setObjectName(QStringLiteral("Memo1"));
+    c.Memo1->setGeometry(160, 104, 233, 89);
+    c.Memo1->setReadOnly(true);
+    c.Memo1->setTabChangesFocus(true);
+    c.Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    c.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Button2 = makeButton("Button2", QStringLiteral("Выбрать"),
-                         QStringLiteral("Применить выбранный скин."), {168, 200, 105, 25});
-    Button1 =
+    c.Button2 = makeButton("Button2", QStringLiteral("Выбрать"),
+                           QStringLiteral("Применить выбранный скин."), {168, 200, 105, 25});
+    c.Button1 =
         makeButton("Button1", QStringLiteral("Загрузить еще..."),
                    QStringLiteral("Загрузить с сайта игры новые скины."), {280, 200, 105, 25});
-    Button3 = makeButton("Button3", QStringLiteral("Закрыть"), QString(), {224, 232, 105, 25});
-    Label7 = label("Label7",
-                   QStringLiteral("Лучше всего технология скинов работает под Windows XP и выше."),
-                   {31, 264});
+    c.Button3 = makeButton("Button3", QStringLiteral("Закрыть"), QString(), {224, 232, 105, 25});
+    c.Label7 = label(
+        "Label7", QStringLiteral("Лучше всего технология скинов работает под Windows XP и выше."),
+        {31, 264});
 
-    setTabOrder(ListBox1, Button2);
-    setTabOrder(Button2, Button1);
-    setTabOrder(Button1, Button3);
-    setTabOrder(Button3, Memo1);
+    setTabOrder(c.ListBox1, c.Button2);
+    setTabOrder(c.Button2, c.Button1);
+    setTabOrder(c.Button1, c.Button3);
+    setTabOrder(c.Button3, c.Memo1);
 
-    SearchExecute = new QAction(QStringLiteral("Поиск скинов в каталоге игры."), this);
-    SearchExecute->setObjectName(QStringLiteral("SearchExecute"));
-    addAction(SearchExecute);
+    c.SearchExecute = new QAction(QStringLiteral("Поиск скинов в каталоге игры."), this);
+    c.SearchExecute->setObjectName(QStringLiteral("SearchExecute"));
+    addAction(c.SearchExecute);
 
-    connectReported(SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
-    connectReported(ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
-    connectReported(ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
-    connectReported(Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
-    connectReported(Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
-    connectReported(Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
-    connectReported(Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
+    connectReported(c.SearchExecute, &QAction::triggered, this, &TChSkin::SearchExecuteExecute);
+    connectReported(c.ListBox1, &QListWidget::currentRowChanged, this, &TChSkin::ListBox1Click);
+    connectReported(c.ListBox1, &QListWidget::itemDoubleClicked, this, &TChSkin::Button2Click);
+    connectReported(c.Label4, &TLinkLabel::clicked, this, &TChSkin::Label4Click);
+    connectReported(c.Button2, &QPushButton::clicked, this, &TChSkin::Button2Click);
+    connectReported(c.Button1, &QPushButton::clicked, this, &TChSkin::Button1Click);
+    connectReported(c.Button3, &QPushButton::clicked, this, &TChSkin::Button3Click);
     setKeyPreview(this, [this](QObject* receiver, QKeyEvent* event) {
         if (FormKeyDown(event))
             return true;
-        if (receiver == ListBox1)
+        if (receiver == m_controls->ListBox1)
             return ListBox1KeyDown(event);
         // A focused button takes Enter as a press, as buttons do on Windows.
         auto* button = qobject_cast<QPushButton*>(receiver);
@@ -156,7 +176,7 @@ void TChSkin::showEvent(QShowEvent* event) {
 }
 
 void TChSkin::FormActivate() {
-    SearchExecute->trigger();
+    SearchExecute()->trigger();
 }
 
 void TChSkin::SearchExecuteExecute() {
@@ -166,29 +186,29 @@ void TChSkin::SearchExecuteExecute() {
     const std::vector<TSkinFile> entries =
         listSkinFiles(folder, &unreadable).value_or(std::vector<TSkinFile>());
     {
-        const QSignalBlocker quiet(ListBox1);
-        ListBox1->clear();
+        const QSignalBlocker quiet(ListBox1());
+        ListBox1()->clear();
         for (const TSkinFile& entry : entries) {
             auto* item = new QListWidgetItem(entry.name);
             item->setData(FileNameRole, entry.fileName);
-            ListBox1->addItem(item);
+            ListBox1()->addItem(item);
         }
         // The first entry, or a skin just imported from an archive.
-        int row = ListBox1->count() > 0 ? 0 : -1;
+        int row = ListBox1()->count() > 0 ? 0 : -1;
         const QString imported = m_mainForm->takeSkinToSelect();
-        for (int i = 0; !imported.isEmpty() && i < ListBox1->count(); ++i)
-            if (ListBox1->item(i)
+        for (int i = 0; !imported.isEmpty() && i < ListBox1()->count(); ++i)
+            if (ListBox1()->item(i)
                     ->data(FileNameRole)
                     .toString()
                     .compare(imported, Qt::CaseInsensitive) == 0)
                 row = i;
-        ListBox1->setCurrentRow(row);
+        ListBox1()->setCurrentRow(row);
     }
     ListBox1Click();
 }
 
 QString TChSkin::selectedSkinFile() const {
-    const QListWidgetItem* item = ListBox1->currentItem();
+    const QListWidgetItem* item = ListBox1()->currentItem();
     if (!item)
         return {};
     return m_mainForm->gameDir() + QStringLiteral("\\Skins\\") +
@@ -210,10 +230,10 @@ void TChSkin::ListBox1Click() {
         }
     }
     using namespace skinkeys;
-    Label2->setText(skin.ReadString(About, Author, {}));
-    Label4->setText(skin.ReadString(About, Mail, {}));
-    Memo1->clear();
-    Memo1->appendPlainText(skin.ReadString(About, Comment, {}));
+    Label2()->setText(skin.ReadString(About, Author, {}));
+    Label4()->setText(skin.ReadString(About, Mail, {}));
+    Memo1()->clear();
+    Memo1()->appendPlainText(skin.ReadString(About, Comment, {}));
 }
 
 void TChSkin::Button2Click() {
@@ -223,9 +243,9 @@ void TChSkin::Button2Click() {
 }
 
 void TChSkin::Label4Click() {
-    const QListWidgetItem* item = ListBox1->currentItem();
+    const QListWidgetItem* item = ListBox1()->currentItem();
     if (item)
-        Modal().shellOpen(this, skinMailLink(Label4->text(), item->text()), {});
+        Modal().shellOpen(this, skinMailLink(Label4()->text(), item->text()), {});
 }
 
 void TChSkin::Button1Click() {

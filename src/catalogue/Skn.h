@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QKeyEvent;
@@ -26,6 +27,7 @@ class TChSkin : public QDialog {
     Q_OBJECT
 public:
     explicit TChSkin(TMainForm* mainForm);
+    ~TChSkin() override;
 
     void FormActivate();
     void SearchExecuteExecute();
@@ -40,26 +42,44 @@ public:
     // The game path of the selected entry's skin file; empty when nothing is selected.
     QString selectedSkinFile() const;
 
-    TLabel* Label6 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLinkLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    TLabel* Label7 = nullptr;
-    QAction* SearchExecute = nullptr;
+    // The controls are made when the dialog is first shown or one of them is asked for: the
+    // program starts without building a dialog it may never show.
+    TLabel* Label6() const { return controls().Label6; }
+    QListWidget* ListBox1() const { return controls().ListBox1; }
+    TLabel* Label1() const { return controls().Label1; }
+    TLabel* Label2() const { return controls().Label2; }
+    TLabel* Label3() const { return controls().Label3; }
+    TLinkLabel* Label4() const { return controls().Label4; }
+    TLabel* Label5() const { return controls().Label5; }
+    QPlainTextEdit* Memo1() const { return controls().Memo1; }
+    QPushButton* Button2() const { return controls().Button2; }
+    QPushButton* Button1() const { return controls().Button1; }
+    QPushButton* Button3() const { return controls().Button3; }
+    TLabel* Label7() const { return controls().Label7; }
+    QAction* SearchExecute() const { return controls().SearchExecute; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct TControls {
+        TLabel* Label6 = nullptr;
+        QListWidget* ListBox1 = nullptr;
+        TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+        TLinkLabel* Label4 = nullptr;
+        TLabel* Label5 = nullptr;
+        QPlainTextEdit* Memo1 = nullptr;
+        QPushButton *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
+        TLabel* Label7 = nullptr;
+        QAction* SearchExecute = nullptr;
+    };
+    const TControls& controls() const;
+    void build();
     QPushButton* makeButton(const char* name, const QString& text, const QString& hint,
                             QRect place);
 
+    std::unique_ptr<TControls> m_controls;
     TMainForm* m_mainForm;
 };

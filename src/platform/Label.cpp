@@ -70,17 +70,22 @@ QSize TLabel::sizeHint() const {
         m_sizes.clear();
         m_sizesText = text();
     }
-    const QString font = this->font().key();
-    const auto known = m_sizes.constFind(font);
+    const QFont& font = this->font();
+    const auto known = std::find_if(m_sizes.cbegin(), m_sizes.cend(),
+                                    [&font](const auto& entry) { return entry.first == font; });
     if (known != m_sizes.cend())
-        return *known;
-    const QTextLayout* layout = plainLine();
-    if (!layout)
-        return m_sizes[font] = QLabel::sizeHint();
-    // What Qt's label measures: the line's bounds, aligned outwards to whole pixels.
-    const QTextLine line = layout->lineAt(0);
-    const QSize size(qCeil(line.naturalTextWidth()), qCeil(line.height()));
-    return m_sizes[font] = size.expandedTo(minimumSize());
+        return known->second;
+    QSize size;
+    if (const QTextLayout* layout = plainLine()) {
+        // What Qt's label measures: the line's bounds, aligned outwards to whole pixels.
+        const QTextLine line = layout->lineAt(0);
+        size =
+            QSize(qCeil(line.naturalTextWidth()), qCeil(line.height())).expandedTo(minimumSize());
+    } else {
+        size = QLabel::sizeHint();
+    }
+    m_sizes.emplace_back(font, size);
+    return size;
 }
 
 namespace {
@@ -106,7 +111,7 @@ const QTextLayout* TLabel::plainLine() const {
         m_line.reset();
         return nullptr;
     }
-    const QString font = this->font().key();
+    const QFont& font = this->font();
     if (m_line && m_line->text() == text() && m_lineFont == font)
         return m_line.get();
     m_line = std::make_unique<QTextLayout>(text(), this->font(), const_cast<TLabel*>(this));

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QAnyStringView>
-#include <QHash>
 #include <QLabel>
 #include <QPoint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QTextLayout;
 
@@ -33,11 +34,13 @@ private:
     const QTextLayout* plainLine() const;
 
     bool m_fitPending = false;
+    // Fonts are compared as they are: QFont::key() builds a string each time, which cost as
+    // much as a third of measuring a label.
     mutable std::unique_ptr<QTextLayout> m_line;
-    mutable QString m_lineFont; // QFont::key()
+    mutable QFont m_lineFont;
     // A skin's fonts and their undo switch the labels between a few fonts: each size is
     // measured once per font, for the text it was measured with.
-    mutable QHash<QString, QSize> m_sizes; // by QFont::key()
+    mutable std::vector<std::pair<QFont, QSize>> m_sizes;
     mutable QString m_sizesText;
 };
 
