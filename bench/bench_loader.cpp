@@ -44,7 +44,7 @@ void BM_DecodeSkinPictures(benchmark::State& state) {
     const auto files = skinPictures();
     std::vector<QImage> buttons(files.size());
     std::vector<TPicture> others(files.size());
-    for (auto _ : state) {
+    for (auto _ : counted(state)) {
         for (size_t i = 0; i < files.size(); ++i) {
             if (files[i].second)
                 buttons[i] = TPicture::readBitmap(files[i].first);
@@ -58,7 +58,7 @@ BENCHMARK(BM_DecodeSkinPictures)->Unit(benchmark::kMillisecond)->Repetitions(9);
 // One key read as the loader reads each of its keys: the file opened, scanned and closed.
 void BM_ReadOneKey(benchmark::State& state) {
     const TIniFile ini(skinsPath() + QStringLiteral("Keramik.zvs"));
-    for (auto _ : state)
+    for (auto _ : counted(state))
         benchmark::DoNotOptimize(
             ini.ReadInteger(QStringLiteral("Position"), QStringLiteral("VersionTop"), 0));
 }
@@ -74,7 +74,7 @@ QByteArray demoSkinText(int linesBefore) {
 
 void lookUpKey(benchmark::State& state, const QByteArray& text) {
     const TIniText ini(text);
-    for (auto _ : state)
+    for (auto _ : counted(state))
         benchmark::DoNotOptimize(
             ini.ReadInteger(QStringLiteral("Position"), QStringLiteral("VersionTop"), 0));
 }
@@ -92,7 +92,7 @@ BENCHMARK(BM_LookUpKeyAfterManyLines);
 void BM_LoadSkin(benchmark::State& state) {
     TMainForm form(nullptr, false);
     form.setGameDir(QDir::toNativeSeparators(gameDir->path()));
-    for (auto _ : state)
+    for (auto _ : counted(state))
         LoadSkin(form, skinsPath() + QStringLiteral("Keramik.zvs"));
 }
 BENCHMARK(BM_LoadSkin)->Unit(benchmark::kMillisecond)->Repetitions(9);

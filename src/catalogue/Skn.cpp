@@ -197,7 +197,8 @@ void TChSkin::SearchExecuteExecute() {
         int row = ListBox1()->count() > 0 ? 0 : -1;
         const QString imported = m_mainForm->takeSkinToSelect();
         for (int i = 0; !imported.isEmpty() && i < ListBox1()->count(); ++i)
-            if (ListBox1()->item(i)
+            if (ListBox1()
+                    ->item(i)
                     ->data(FileNameRole)
                     .toString()
                     .compare(imported, Qt::CaseInsensitive) == 0)

@@ -1,6 +1,7 @@
 #include "mainform/EditHistory.h"
 
 #include <QSet>
+#include <QSignalBlocker>
 #include <QUndoStack>
 
 struct TEditHistory::Step {
@@ -116,14 +117,20 @@ void TEditHistory::trim(const TSkin& shown) {
     while (first < steps.size() && heldBeyond(kept, shown) > m_memoryLimit)
         count(kept, *steps[first++], -1);
     const int clean = m_stack->cleanIndex() - int(first); // below 0: a dropped state
-    m_stack->clear();
-    m_rebuilding = true; // steps kept apart stay apart
-    for (size_t i = first; i < steps.size(); ++i) {
-        push(steps[i]);
-        if (m_stack->index() == clean)
-            m_stack->setClean();
+    {
+        // Those who follow the stack hear of the rebuilt stack once, not of every push.
+        const QSignalBlocker quiet(m_stack.get());
+        m_stack->clear();
+        m_rebuilding = true; // steps kept apart stay apart
+        for (size_t i = first; i < steps.size(); ++i) {
+            push(steps[i]);
+            if (m_stack->index() == clean)
+                m_stack->setClean();
+        }
+        m_rebuilding = false;
+        if (clean < 0)
+            m_stack->resetClean();
     }
-    m_rebuilding = false;
-    if (clean < 0)
-        m_stack->resetClean();
+    emit m_stack->cleanChanged(m_stack->isClean());
+    emit m_stack->indexChanged(m_stack->index());
 }

@@ -63,11 +63,18 @@ void TMainForm::watchPictures() {
     for (const QWidget* element : elements)
         if (const QString file = pictureFile(element); !file.isEmpty() && !files.contains(file))
             files << file;
+    const QStringList watched = m_pictureWatch->files();
+    QStringList added;
+    for (const QString& file : std::as_const(files))
+        if (!watched.contains(file))
+            added << file;
+    if (added.isEmpty() && files.size() == watched.size())
+        return; // the same files, as after a load of the same skin or an undo
     // A file read with the skin is read again under the skin's rules: it may not lead out
     // of the game folders later. One the user chose elsewhere is read as it was chosen.
     const TGameFolders inside(m_gameDir);
-    for (const QString& file : std::as_const(files))
-        if (!m_pictureWatch->files().contains(file) && inside.holds(file))
+    for (const QString& file : std::as_const(added))
+        if (inside.holds(file))
             m_confinedFiles.insert(file);
     for (auto it = m_confinedFiles.begin(); it != m_confinedFiles.end();)
         it = files.contains(*it) ? std::next(it) : m_confinedFiles.erase(it);
