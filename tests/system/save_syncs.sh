@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The order in which a save reaches the disk, seen in the system calls of real saves (a new
-# skin, and one over an existing skin): every staged file is synced before the first file
-# moves into place or aside, and after the last move every folder a file moved into is
-# synced. Otherwise a power cut could leave renamed files whose contents never reached the
+# skin, and one over an existing skin): every staged file is synced, by itself or by a sync of
+# the whole file system after it was written, before the first file moves into place or aside,
+# and after the last move every folder a file moved into is synced, or the file system is. Otherwise a power cut could leave renamed files whose contents never reached the
 # disk, or renames the disk never recorded.
 # Usage: save_syncs.sh TESSARIN_REPLAY_SAVE
 set -euo pipefail
@@ -24,7 +24,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 for name in Fresh Keramik; do
   rm -rf "$work/game"
   trace="$work/$name.trace"
-  strace -f -qq -y -o "$trace" -e trace=fdatasync,fsync,rename,renameat,renameat2 \
+  strace -f -qq -y -o "$trace" -e trace=openat,fdatasync,fsync,syncfs,rename,renameat,renameat2 \
     "$replay" "$work/game" Skins/Sumerki/Computer.jpg "$name" >/dev/null
   awk -v name="$name" '
     # The first two quoted strings of a rename: from where, to where.
@@ -37,6 +37,13 @@ for name in Fresh Keramik; do
       return n
     }
     function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
+    # A staged file is made; its sync must come later. The test runs in one file system.
+    /(^|[^a-z_])openat\(/ && /O_CREAT/ && /\/\.saving-[^\/]*\/[0-9]+"/ {
+      names($0, path)
+      made[path[1]] = NR
+      next
+    }
+    / = 0$/ && /(^|[^a-z_])syncfs\(/ { fsSyncs[++fsSyncCount] = NR; next }
     / = 0$/ && /(^|[^a-z_])f(data)?sync\(/ {
       match($0, /<[^>]*>/)
       synced[substr($0, RSTART + 1, RLENGTH - 2)] = NR
@@ -51,15 +58,21 @@ for name in Fresh Keramik; do
         into[folder(path[2])] = 1
       }
     }
+    # Whether the whole file system was synced between lines `from` and `to`.
+    function fsSynced(from, to,   i) {
+      for (i = 1; i <= fsSyncCount; ++i)
+        if (fsSyncs[i] > from && fsSyncs[i] < to) return 1
+      return 0
+    }
     END {
       bad = 0
       if (!firstMove) { print name ": no file of the save moved into place"; exit 1 }
       for (f in staged)
-        if (!(f in synced) || synced[f] > firstMove) {
+        if (!((f in synced) && synced[f] < firstMove) && !fsSynced(made[f], firstMove)) {
           print name ": " f " was not synced before the first move"; bad = 1
         }
       for (d in into)
-        if (!(d in synced) || synced[d] < lastMove) {
+        if (!((d in synced) && synced[d] > lastMove) && !fsSynced(lastMove, NR + 1)) {
           print name ": the folder " d " was not synced after the last move"; bad = 1
         }
       exit bad

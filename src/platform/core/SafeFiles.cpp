@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -92,6 +91,17 @@ bool syncNewFile(const QString& path, int* fd, QString* reason) {
     return !error;
 }
 
+// Closes a file written by writeNewFile that is already on the disk; removes it on a failure.
+bool closeSyncedFile(const QString& path, int* fd, QString* reason) {
+    const int error = ::close(*fd) != 0 ? errno : 0;
+    *fd = -1;
+    if (error) {
+        *reason = systemReason(error);
+        ::unlink(nativeFileName(path).constData());
+    }
+    return !error;
+}
+
 void closeNewFile(int* fd) {
     if (*fd >= 0)
         ::close(*fd);
@@ -111,6 +121,41 @@ void syncFolder(const QString& folder) {
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Puts everything written to the file system that holds `fd` on the disk: one flush of the
+// disk, where syncing files one by one costs a flush each. False where the system cannot, or
+// when some writing on that file system failed.
+bool syncFileSystem(int fd) {
+#ifdef Q_OS_LINUX
+    return ::syncfs(fd) == 0;
+#else
+    Q_UNUSED(fd);
+    return false;
+#endif
+}
+
+// The folders' changes (the renames into them) on the disk: once for all when they lie on
+// one file system, else one by one.
+void syncFolders(const QStringList& folders) {
+    if (folders.size() > 1) {
+        const int fd =
+            ::open(nativeFileName(folders.front()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat first {};
+        bool oneSystem = fd >= 0 && ::fstat(fd, &first) == 0;
+        for (const QString& folder : folders) {
+            struct stat info {};
+            oneSystem = oneSystem && ::stat(nativeFileName(folder).constData(), &info) == 0 &&
+                        info.st_dev == first.st_dev;
+        }
+        const bool synced = oneSystem && syncFileSystem(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (synced)
+            return;
+    }
+    for (const QString& folder : folders)
+        syncFolder(folder);
 }
 
 #else
@@ -136,6 +181,10 @@ bool syncNewFile(const QString&, int*, QString*) {
     return true;
 }
 
+bool closeSyncedFile(const QString&, int*, QString*) {
+    return true;
+}
+
 void closeNewFile(int*) {}
 
 bool renameFile(const QString& from, const QString& to, QString* reason) {
@@ -149,6 +198,12 @@ bool renameFile(const QString& from, const QString& to, QString* reason) {
 }
 
 void syncFolder(const QString&) {} // the file system orders its own metadata
+
+void syncFolders(const QStringList&) {}
+
+bool syncFileSystem(int) {
+    return false; // each file reached the disk as it was written
+}
 
 #endif
 
@@ -409,11 +464,8 @@ TFileTransaction::Result TFileTransaction::commit() {
     for (const Entry& entry : m_entries)
         if (Result failure = checkInside(entry.target))
             return failure;
-    for (Entry& entry : m_entries) {
-        QString reason;
-        if (!syncNewFile(entry.staged, &entry.fd, &reason))
-            return TFileFailure{entry.target, reason};
-    }
+    if (Result failure = syncStaged())
+        return failure;
     for (const QString& folder : m_folders) {
         if (QFileInfo(folder).isDir())
             continue;
@@ -443,13 +495,30 @@ TFileTransaction::Result TFileTransaction::commit() {
             return TFileFailure{entry.target, reason};
         }
     }
-    QSet<QString> folders;
+    QStringList folders;
     for (const Entry& entry : m_entries)
-        folders.insert(folderOf(entry.target));
+        folders.append(folderOf(entry.target));
     for (const QString& folder : m_foldersCreated)
-        folders.insert(folderOf(folder));
-    for (const QString& folder : std::as_const(folders))
-        syncFolder(folder);
+        folders.append(folderOf(folder));
+    folders.removeDuplicates();
+    syncFolders(folders);
+    return {};
+}
+
+// The staged files all on the disk, closed. They lie on one file system, the staging
+// folder's, and one sync of it serves many files; a few are synced alone, since a sync of the
+// whole file system also waits for whatever else is being written to it. When that sync fails,
+// each file is synced alone, which names the file that failed, or shows that the failure was
+// another file's.
+TFileTransaction::Result TFileTransaction::syncStaged() {
+    constexpr size_t FewFiles = 4;
+    const bool synced = m_entries.size() > FewFiles && syncFileSystem(m_entries.front().fd);
+    for (Entry& entry : m_entries) {
+        QString reason;
+        if (synced ? !closeSyncedFile(entry.staged, &entry.fd, &reason)
+                   : !syncNewFile(entry.staged, &entry.fd, &reason))
+            return TFileFailure{entry.target, reason};
+    }
     return {};
 }
 

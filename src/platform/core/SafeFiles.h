@@ -120,6 +120,7 @@ private:
     };
     void rollBack();
     Result checkInside(const QString& target) const;
+    Result syncStaged();
 
     const TGameFolders& m_inside;
     QTemporaryDir m_stage;
