@@ -405,6 +405,20 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
          changed("Arch/Start.bmp", [](TEntry& e) { e.bytes = "BM not a bitmap"; }),
          {},
          "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Bitmap image is not valid"},
+        {"pictures named in another letter case and through . and ..",
+         changed("Arch.zvs",
+                 [](TEntry& e) {
+                     e.bytes.replace("Start=Arch\\Start.bmp", "Start=aRCH\\START.bmp");
+                     e.bytes.replace("Home=Arch\\Home.bmp", "Home=.\\Arch\\..\\Arch//Home.bmp");
+                 }),
+         {u"Arch"_s}},
+        {"a .. through a folder the archive does not hold",
+         changed("Arch.zvs",
+                 [](TEntry& e) {
+                     e.bytes.replace("Start=Arch\\Start.bmp", "Start=Nowhere\\..\\Arch\\Start.bmp");
+                 }),
+         {},
+         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Cannot open file"},
         {"a picture missing",
          [&](const QString& game) {
              std::vector<TEntry> entries = skin("Arch")(game);

@@ -278,6 +278,12 @@ TIniText TIniText::readFile(const QString& fileName) {
     return TIniText(read.value_or(QByteArray()));
 }
 
+TIniText TIniText::fromFileBytes(QByteArray bytes, const QString& fileName) {
+    if (bytes.size() > MaxIniFileBytes)
+        tooLarge(fileName, bytes.size());
+    return TIniText(std::move(bytes));
+}
+
 TIniText::TIniText(QByteArray bytes) : m_bytes(std::move(bytes)) {
     // Lines before the first section, and the lines of a section met before, are read by
     // no lookup.

@@ -102,6 +102,8 @@ public:
     // game, or one outside the game folders while a TGameFolders lives (SafeFiles.h),
     // throws TError "Cannot open file "%s". %s".
     static TIniText readFile(const QString& fileName);
+    // The file `fileName`'s `bytes`, read elsewhere; a huge one throws as readFile does.
+    static TIniText fromFileBytes(QByteArray bytes, const QString& fileName);
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // The value ReadString gives, or nothing when the section or the key is missing.

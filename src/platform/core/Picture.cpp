@@ -8,6 +8,7 @@
 #include "platform/core/PictureLimits.h"
 #include "platform/core/SafeFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,20 @@ QImage readBmpFile(const QString& path) {
     return image;
 }
 
+// A file's bytes read elsewhere, refused and charged as openPictureFile does a file.
+void chargeFileBytes(const QByteArray& bytes) {
+    if (bytes.size() > MaxPictureFileBytes)
+        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(bytes.size()));
+    TPictureBudget::charge(bytes.size());
+}
+
+QImage decodeBmpBytes(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeBmp(buffer);
+}
+
 void writeWholeFile(const QString& path, const QByteArray& bytes) {
     QString reason;
     if (!replaceFile(path, bytes, &reason))
@@ -121,11 +136,25 @@ qint64 TPicture::decodedBytes(const Data& data) {
 
 TPicture TPicture::fromFile(const QString& path) {
     const TPictureKind kind = kindForExtension(path);
-    const QByteArray bytes = kind == TPictureKind::Bitmap ? QByteArray() : readWholeFile(path);
+    if (kind == TPictureKind::Bitmap)
+        return decoded(kind, {}, readBmpFile(path), path);
+    return decoded(kind, readWholeFile(path), {}, path);
+}
+
+TPicture TPicture::fromBytes(const QByteArray& bytes, const QString& path) {
+    const TPictureKind kind = kindForExtension(path);
+    chargeFileBytes(bytes);
+    if (kind == TPictureKind::Bitmap)
+        return decoded(kind, {}, decodeBmpBytes(bytes), path);
+    return decoded(kind, bytes, {}, path);
+}
+
+TPicture TPicture::decoded(TPictureKind kind, const QByteArray& bytes, QImage bitmap,
+                           const QString& path) {
     auto data = std::make_shared<Data>();
     switch (kind) {
     case TPictureKind::Bitmap:
-        data->image = readBmpFile(path);
+        data->image = std::move(bitmap);
         break;
     case TPictureKind::Jpeg:
         data->jpegSize = checkJpeg(bytes);
@@ -163,14 +192,22 @@ TPicture TPicture::fromFile(const QString& path) {
 
 namespace {
 const QString SourceKey = QStringLiteral("tessarin-source");
-} // namespace
 
-QImage TPicture::readBitmap(const QString& path) {
-    QImage image = readBmpFile(path);
+QImage chargedStrip(QImage image, const QString& path) {
     TPictureBudget::charge(image.sizeInBytes());
     if (!image.isNull())
         image.setText(SourceKey, path); // the image is not shared yet: no copy
     return image;
+}
+} // namespace
+
+QImage TPicture::readBitmap(const QString& path) {
+    return chargedStrip(readBmpFile(path), path);
+}
+
+QImage TPicture::readBitmap(const QByteArray& bytes, const QString& path) {
+    chargeFileBytes(bytes);
+    return chargedStrip(decodeBmpBytes(bytes), path);
 }
 
 QString TPicture::sourceFile() const {

@@ -24,9 +24,12 @@ public:
     // "Bitmap image is not valid", "Icon image is not valid", "Metafile is not valid",
     // "Picture is too large (%1 x %2)" or the decoder's own message (JPEG, GIF).
     static TPicture fromFile(const QString& path);
+    // As fromFile, from the file's `bytes` read elsewhere; `path` names it.
+    static TPicture fromBytes(const QByteArray& bytes, const QString& path);
     // A menu button's picture: always read as BMP, whatever the extension. A file of
     // length 0 is the empty bitmap.
     static QImage readBitmap(const QString& path);
+    static QImage readBitmap(const QByteArray& bytes, const QString& path);
     // Writes `image` as a BMP file (length 0 for a null image). Throws TError
     // "Cannot create file "%s". %s".
     static void writeBitmap(const QImage& image, const QString& path);
@@ -69,6 +72,9 @@ public:
 private:
     struct Data;
     static qint64 decodedBytes(const Data& data);
+    // A picture of `kind` from its file's `bytes`, or for a bitmap from its pixels.
+    static TPicture decoded(TPictureKind kind, const QByteArray& bytes, QImage bitmap,
+                            const QString& path);
     void drawMetafile(QPainter& painter, const QRect& target) const;
     void drawJpeg(QPainter& painter, const QRect& target) const;
     TPictureKind m_kind = TPictureKind::None;

@@ -209,14 +209,16 @@ QByteArray TZipArchive::read(const TZipEntry& entry) {
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
     zip_stat_t stat;
     QByteArray bytes;
-    // The claimed size only sizes the buffer; the limits count what comes out.
+    // The claimed size only sizes the buffer, with a byte to spare that finds the end without
+    // growing it; the limits count what comes out.
     if (zip_stat_index(m->zip, entry.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, ziplimits::MaxEntryBytes)));
-    constexpr qint64 Chunk = 256 * 1024;
+        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, ziplimits::MaxEntryBytes)) + 1);
+    constexpr qsizetype Chunk = 256 * 1024;
     for (;;) {
         const qsizetype at = bytes.size();
-        bytes.resize(at + Chunk);
-        const zip_int64_t n = zip_fread(file, bytes.data() + at, Chunk);
+        const qsizetype room = bytes.capacity() > at ? bytes.capacity() - at : Chunk;
+        bytes.resize(at + room);
+        const zip_int64_t n = zip_fread(file, bytes.data() + at, zip_uint64_t(room));
         if (n < 0)
             failEntry(
                 m->name, entry.name,

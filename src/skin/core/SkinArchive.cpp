@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -50,25 +49,96 @@ QString skinsLevel(const TZipArchive& archive) {
                      .arg(archive.name()));
 }
 
-// A skin being checked: pictures come from the archive's private copy, or, where the archive
-// does not bring one, from the game, as they will once the skin is in place.
+// The files of an archive at or below its skins' level, read into memory, named as they
+// will lie in Skins.
+struct TBroughtFiles {
+    std::vector<TArchivedSkin> skins;
+    QStringList folders;
+    QList<std::pair<QString, QByteArray>> files; // in the archive's order
+    QHash<QString, qsizetype> byFoldedName;      // the index in `files`, by case-folded name
+    QSet<QString> foldedFolders;                 // every folder the names lie in, case-folded
+
+    const QByteArray* bytesOf(const QString& name) const {
+        const auto found = byFoldedName.constFind(name.toCaseFolded());
+        return found == byFoldedName.cend() || files[*found].first != name ? nullptr
+                                                                           : &files[*found].second;
+    }
+
+    // The name of the file the [Bitmaps] `value` leads to, when the archive brings it; null
+    // otherwise. Found as the disk would find the file in Skins once everything is unpacked:
+    // without regard to letter case, and with ".." leaving only a folder the archive holds.
+    QString find(const QString& value) const {
+        QStringList parts{QStringLiteral("skins")}; // below the game folder, case-folded
+        for (const QString& part : QString(value).replace(u'\\', u'/').split(u'/')) {
+            if (part.isEmpty() || part == u".")
+                continue;
+            if (part != u"..") {
+                parts.append(part.toCaseFolded());
+                continue;
+            }
+            if (parts.isEmpty())
+                return {};
+            if (parts.size() > 1 && !foldedFolders.contains(parts.mid(1).join(u'/')))
+                return {};
+            parts.removeLast();
+        }
+        if (parts.size() < 2 || parts.front() != u"skins")
+            return {};
+        const auto found = byFoldedName.constFind(parts.mid(1).join(u'/'));
+        return found == byFoldedName.cend() ? QString() : files[*found].first;
+    }
+};
+
+TBroughtFiles readBrought(TZipArchive& archive) {
+    const QString level = skinsLevel(archive);
+    TBroughtFiles brought;
+    for (const TZipEntry& e : archive.entries()) {
+        if (!e.name.startsWith(level) || e.name.size() == level.size())
+            continue;
+        const QString relative = e.name.mid(level.size());
+        if (e.folder) {
+            brought.folders.append(relative);
+            continue;
+        }
+        const QString folded = relative.toCaseFolded();
+        for (qsizetype slash = folded.indexOf(u'/'); slash >= 0;
+             slash = folded.indexOf(u'/', slash + 1))
+            brought.foldedFolders.insert(folded.left(slash));
+        brought.byFoldedName.insert(folded, brought.files.size());
+        brought.files.append({relative, archive.read(e)});
+        if (!relative.contains(u'/') && isSkinFile(relative))
+            brought.skins.push_back({relative.chopped(SkinSuffix.size()), e.name, relative});
+    }
+    return brought;
+}
+
+// A skin being checked: pictures come from the archive's files in memory, or, where the
+// archive does not bring one, from the game, as they will once the skin is in place.
 class TImportCheck : public TSkinReceiver {
 public:
-    TImportCheck(const QString& unpacked, const QString& gameDir)
-        : m_unpacked(unpacked), m_gameDir(gameDir),
-          m_skins(QDir(unpacked).filePath(QStringLiteral("Skins"))) {}
+    TImportCheck(const TBroughtFiles& brought, const QString& gameDir)
+        : m_brought(brought), m_gameDir(gameDir) {}
 
     std::optional<QString> picturePath(TPictureSlot, const QString& key,
                                        const std::optional<QString>& value) override {
         const QString v = value.value_or(QString());
-        const QString brought = skinsFilePath(m_unpacked, v, skinkeys::Bitmaps, key);
-        if (QFileInfo(brought).isFile()) {
-            const QString relative = QDir(m_skins).relativeFilePath(brought);
-            if (!files.contains(relative))
-                files.append(relative);
-            return brought;
-        }
-        return skinsFilePath(m_gameDir, v, skinkeys::Bitmaps, key);
+        const QString inGame = skinsFilePath(m_gameDir, v, skinkeys::Bitmaps, key);
+        const QString name = m_brought.find(v);
+        if (name.isNull())
+            return inGame;
+        if (!files.contains(name))
+            files.append(name);
+        return name; // the archive's own name of the file, which messages show
+    }
+
+    TPicture readPicture(const QString& path) override {
+        const QByteArray* bytes = m_brought.bytesOf(path);
+        return bytes ? TPicture::fromBytes(*bytes, path) : TPicture::fromFile(path);
+    }
+
+    QImage readStrip(const QString& path) override {
+        const QByteArray* bytes = m_brought.bytesOf(path);
+        return bytes ? TPicture::readBitmap(*bytes, path) : TPicture::readBitmap(path);
     }
 
     void failed(TPictureSlot, const QString&, const std::exception&) override { throw; }
@@ -76,9 +146,8 @@ public:
     QStringList files; // relative to Skins, '/' between components, in the order read
 
 private:
-    QString m_unpacked;
+    const TBroughtFiles& m_brought;
     QString m_gameDir;
-    QString m_skins;
 };
 
 [[noreturn]] void failFolder(const QString& path, const QString& reason) {
@@ -86,62 +155,45 @@ private:
                      .arg(QDir::toNativeSeparators(path), reason));
 }
 
-QString gamePathIn(const QString& gameDir, const QString& relative) {
-    return resolvePath(gameDir + QStringLiteral("\\Skins\\") +
-                       QString(relative).replace(u'/', u'\\'));
+QString gamePathIn(const QString& gameDir, const QString& relative,
+                   const TPathResolver& resolver = TPathResolver()) {
+    return resolver.resolve(gameDir + QStringLiteral("\\Skins\\") +
+                            QString(relative).replace(u'/', u'\\'));
 }
 
 } // namespace
 
 std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& folder) {
-    const QString level = skinsLevel(archive);
+    const TBroughtFiles brought = readBrought(archive);
     const QDir skins(QDir(folder).filePath(QStringLiteral("Skins")));
-    std::vector<TArchivedSkin> skinFiles;
-    for (const TZipEntry& e : archive.entries()) {
-        if (!e.name.startsWith(level))
-            continue;
-        const QString relative = e.name.mid(level.size());
+    for (const QString& relative : brought.folders)
+        skins.mkpath(relative);
+    for (const auto& [relative, bytes] : brought.files) {
         const QString path = skins.filePath(relative);
-        if (e.folder) {
-            skins.mkpath(relative);
-            continue;
-        }
-        const QByteArray bytes = archive.read(e);
         QFile file(path);
         if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
             file.write(bytes) != bytes.size())
             throwCannotCreateFile(path, file.errorString());
-        if (!relative.contains(u'/') && isSkinFile(relative))
-            skinFiles.push_back({relative.chopped(SkinSuffix.size()), e.name, relative});
     }
-    return skinFiles;
+    return brought.skins;
 }
 
 QStringList importSkins(const QString& archivePath, const QString& gameDir,
                         const TReplaceQuestion& replace) {
     TZipArchive archive = TZipArchive::openFile(archivePath);
-    const QTemporaryDir unpacked;
-    if (!unpacked.isValid())
-        throw TError(QStringLiteral("Cannot unpack archive \"%1\": %2")
-                         .arg(archive.name(), unpacked.errorString()));
-    const std::vector<TArchivedSkin> skins = unpackSkins(archive, unpacked.path());
-    const QString unpackedSkins = QDir(unpacked.path()).filePath(QStringLiteral("Skins"));
+    const TBroughtFiles brought = readBrought(archive);
 
     // Every skin loads, or nothing is written.
     QHash<QString, QStringList> filesOf; // the skin file, then the pictures it brings
     {
-        const TGameFolders inside(gameDir, {realFilePath(unpacked.path())});
-        for (const TArchivedSkin& skin : skins) {
-            TImportCheck check(unpacked.path(), gameDir);
+        const TGameFolders inside(gameDir);
+        for (const TArchivedSkin& skin : brought.skins) {
+            TImportCheck check(brought, gameDir);
             try {
-                readSkin(TIniText::readFile(QDir(unpackedSkins).filePath(skin.file)), check);
+                readSkin(TIniText::fromFileBytes(*brought.bytesOf(skin.file), skin.file), check);
             } catch (const TError& e) {
-                // The private copy's paths mean nothing to the user; the archive's do.
-                QString why = e.message();
-                why.replace(QDir::toNativeSeparators(unpackedSkins + u'/'), QString());
-                why.replace(unpackedSkins + u'/', QString());
                 throw TError(QStringLiteral("Skin \"%1\" of archive \"%2\" cannot be loaded: %3")
-                                 .arg(skin.name, archive.name(), why));
+                                 .arg(skin.name, archive.name(), e.message()));
             }
             check.files.prepend(skin.file);
             filesOf.insert(skin.name, check.files);
@@ -150,13 +202,16 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
 
     QStringList written;
     QStringList files;
-    for (const TArchivedSkin& skin : skins) {
+    QSet<QString> taken;
+    for (const TArchivedSkin& skin : brought.skins) {
         if (QFileInfo::exists(gamePathIn(gameDir, skin.name + SkinSuffix)) && !replace(skin.name))
             continue;
         written.append(skin.name);
         for (const QString& file : std::as_const(filesOf[skin.name]))
-            if (!files.contains(file))
+            if (!taken.contains(file)) {
+                taken.insert(file);
                 files.append(file);
+            }
     }
     if (written.isEmpty())
         return written;
@@ -174,21 +229,20 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
         throwCannotCreateFile(failure->target, failure->reason);
     };
     QSet<QString> folders;
+    const TPathResolver resolver; // nothing in the game changes while the files are staged
     for (const QString& file : std::as_const(files)) {
-        const QString target = gamePathIn(gameDir, file);
+        const QString target = gamePathIn(gameDir, file, resolver);
         QStringList missing;
         for (QString up = QFileInfo(target).absolutePath();
-             up != gameSkins && !QFileInfo(up).isDir(); up = QFileInfo(up).absolutePath())
+             up != gameSkins && !folders.contains(up) && !QFileInfo(up).isDir();
+             up = QFileInfo(up).absolutePath())
             missing.prepend(up);
         for (const QString& folder : std::as_const(missing))
             if (!folders.contains(folder)) {
                 folders.insert(folder);
                 check(transaction.createFolder(folder), true);
             }
-        QFile source(QDir(unpackedSkins).filePath(file));
-        if (!source.open(QIODevice::ReadOnly))
-            throwCannotOpenFile(source.fileName(), source.errorString());
-        check(transaction.add(target, source.readAll()), false);
+        check(transaction.add(target, *brought.bytesOf(file)), false);
     }
     const TFileTransaction::Result failure = transaction.commit();
     check(failure, failure && folders.contains(failure->target));

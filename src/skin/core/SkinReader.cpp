@@ -69,7 +69,8 @@ private:
             r.taskbar(nullptr, false);
             return;
         }
-        if (const auto p = picture(TPictureSlot::Taskbar, key, {}, &TPicture::fromFile))
+        if (const auto p = picture(TPictureSlot::Taskbar, key, {},
+                                   [this](const QString& path) { return r.readPicture(path); }))
             r.taskbar(&*p, flag(key + Transparent));
     }
 
@@ -82,7 +83,8 @@ private:
                 continue;
             }
             const QString def = key == QLatin1String("Photo") ? DefaultPhoto : QString();
-            if (const auto p = picture(TPictureSlot::Panel, key, def, &TPicture::fromFile))
+            if (const auto p = picture(TPictureSlot::Panel, key, def,
+                                       [this](const QString& path) { return r.readPicture(path); }))
                 r.panel(index, &*p, flag(key + Stretch), flag(key + Center));
         }
     }
@@ -90,7 +92,8 @@ private:
     void readButtonPictures() {
         for (size_t i = 0; i < Buttons.size(); ++i)
             if (const auto strip =
-                    picture(TPictureSlot::Button, qs(Buttons[i].key), {}, &TPicture::readBitmap))
+                    picture(TPictureSlot::Button, qs(Buttons[i].key), {},
+                            [this](const QString& path) { return r.readStrip(path); }))
                 r.buttonPicture(i, *strip);
     }
 

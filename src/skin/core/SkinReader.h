@@ -27,6 +27,10 @@ public:
     // The step of [Bitmaps] `key` failed with `error`. Called while the error is being
     // handled: `throw;` ends the reading with it.
     virtual void failed(TPictureSlot slot, const QString& key, const std::exception& error) = 0;
+    // Reads the picture at the path picturePath gave, from the disk unless a receiver keeps
+    // its files elsewhere.
+    virtual TPicture readPicture(const QString& path) { return TPicture::fromFile(path); }
+    virtual QImage readStrip(const QString& path) { return TPicture::readBitmap(path); }
 
     // `picture` is null when the element is off. A panel's `center` is the skin's switch;
     // with `stretch` on it does not count.
