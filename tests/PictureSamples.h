@@ -268,4 +268,10 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
         throw std::runtime_error("could not write a sample file");
 }
 
+// A file that starts as a JPEG and is cut short in its first segment, which the program's
+// reader refuses.
+inline void writeDamagedJpeg(const QString& path) {
+    writeFile(path, QByteArrayLiteral("\xFF\xD8\xFF\xE0 not a JPEG"));
+}
+
 } // namespace samples

@@ -1,3 +1,4 @@
+#include "PictureSamples.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "platform/Image.h"
@@ -135,13 +136,11 @@ TEST_F(Drops, WhatNoElementTakesIsRefusedBeforeItLands) {
 // picture kept, no step.
 TEST_F(Drops, ADamagedPictureGivesTheLoadsOwnErrorAndNoStep) {
     ASSERT_TRUE(shown);
-    QFile broken(game.file(u"broken.jpg"_s));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("\xFF\xD8\xFF\xE0 not a JPEG");
-    broken.close();
+    const QString broken = game.file(u"broken.jpg"_s);
+    samples::writeDamagedJpeg(broken);
     TImage* computer = panel("Computer");
 
-    modal->answer(std::optional(broken.fileName()));
+    modal->answer(std::optional(broken));
     form.Image1ContextPopup(computer);
     form.actions().N8->trigger();
     ASSERT_EQ(modal->calls().size(), 2u); // the open dialog, then the error
@@ -149,7 +148,7 @@ TEST_F(Drops, ADamagedPictureGivesTheLoadsOwnErrorAndNoStep) {
     modal->clearCalls();
 
     const TSkinState before = skinState(form);
-    EXPECT_TRUE(drop(on(computer), {QUrl::fromLocalFile(broken.fileName())}));
+    EXPECT_TRUE(drop(on(computer), {QUrl::fromLocalFile(broken)}));
     ASSERT_EQ(modal->calls().size(), 1u);
     EXPECT_EQ(modal->calls().front().text, fromMenu.text);
     EXPECT_EQ(modal->calls().front().caption, fromMenu.caption);

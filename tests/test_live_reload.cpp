@@ -211,7 +211,7 @@ TEST_F(LiveReload, NothingComesWithoutANewPicture) {
          [&] {
              modal->answer(std::optional<QString>(u"Keramik"_s));
              modal->answer(TMsgResult::No);
-             form.N5Click();
+             form.actions().N5->trigger();
          }},
         {"a file no picture was read from",
          [&] { writeInPlace(skinFile(u"Unused.jpg"_s), bytesOf(skinFile(u"Computer.jpg"_s))); }},

@@ -1,6 +1,7 @@
 // Pointer events go through the window, as the system delivers them.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "PictureSamples.h"
 #include "catalogue/Skn.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
@@ -229,10 +230,8 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoAndRedoGiveBackExactly) {
 
 TEST_F(Undo, AnEditThatChangesNothingLeavesNoStep) {
     ASSERT_TRUE(shown);
-    QFile broken(game.file(u"broken.jpg"_s));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("\xFF\xD8\xFF\xE0 not a JPEG");
-    broken.close();
+    const QString broken = game.file(u"broken.jpg"_s);
+    samples::writeDamagedJpeg(broken);
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"a press and release in place",
          [&] {
@@ -240,10 +239,7 @@ TEST_F(Undo, AnEditThatChangesNothingLeavesNoStep) {
              QTest::mouseClick(form.clientArea(), Qt::LeftButton, {}, at);
          }},
         {"a picture refused with an error",
-         [&] {
-             pictureCommand(panel("Computer"), &TMainActions::N8,
-                            {std::optional(broken.fileName())});
-         }},
+         [&] { pictureCommand(panel("Computer"), &TMainActions::N8, {std::optional(broken)}); }},
         {"a picture dialog cancelled", [&] { pictureCommand(form.taskbar(), &TMainActions::N8); }},
         {"a deletion not confirmed",
          [&] { pictureCommand(form.buttons()[1], &TMainActions::N9, {TMsgResult::No}); }},

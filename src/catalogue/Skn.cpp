@@ -56,7 +56,7 @@ QString skinMailLink(const QString& address, const QString& subject) {
            percentEncoded(subject);
 }
 
-TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) {
+TChSkin::TChSkin(TMainForm* mainForm) : TLateDialog(mainForm), m_mainForm(mainForm) {
     setObjectName(QStringLiteral("ChSkin"));
     setWindowTitle(QStringLiteral("Выбор скина"));
     setupFixedDialog(this, {401, 281});
@@ -64,23 +64,7 @@ TChSkin::TChSkin(TMainForm* mainForm) : QDialog(mainForm), m_mainForm(mainForm) 
 
 TChSkin::~TChSkin() = default;
 
-const TChSkin::TControls& TChSkin::controls() const {
-    if (!m_controls)
-        const_cast<TChSkin*>(this)->build();
-    return *m_controls;
-}
-
-// Before the dialog is first shown, so that the controls show with it.
-void TChSkin::setVisible(bool visible) {
-    if (visible)
-        controls();
-    QDialog::setVisible(visible);
-}
-
-void TChSkin::build() {
-    m_controls = std::make_unique<TControls>();
-    TControls& c = *m_controls;
-
+void TChSkin::build(TChSkinControls& c) {
     const auto label = [this](const char* name, const QString& text, QPoint place) {
         return addLabel(this, name, text, place);
     };
@@ -140,7 +124,7 @@ void TChSkin::build() {
     setKeyPreview(this, [this](QObject* receiver, QKeyEvent* event) {
         if (FormKeyDown(event))
             return true;
-        if (receiver == m_controls->ListBox1)
+        if (receiver == controls().ListBox1)
             return ListBox1KeyDown(event);
         // A focused button takes Enter as a press, as buttons do on Windows.
         auto* button = qobject_cast<QPushButton*>(receiver);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/Forms.h"
 
 class QAction;
 class QKeyEvent;
@@ -21,9 +20,22 @@ extern const QString SkinDownloadPath;
 // come out as they are.
 QString skinMailLink(const QString& address, const QString& subject);
 
+// What the chooser builds when first shown.
+struct TChSkinControls {
+    TLabel* Label6 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    TLinkLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
+    TLabel* Label7 = nullptr;
+    QAction* SearchExecute = nullptr;
+};
+
 // The skin chooser: lists the skins installed in the game's Skins folder with their
 // descriptions, opens one in the editor and links to the author and to more skins.
-class TChSkin : public QDialog {
+class TChSkin : public TLateDialog<TChSkinControls> {
     Q_OBJECT
 public:
     explicit TChSkin(TMainForm* mainForm);
@@ -42,8 +54,6 @@ public:
     // The game path of the selected entry's skin file; empty when nothing is selected.
     QString selectedSkinFile() const;
 
-    // The controls are made when the dialog is first shown or one of them is asked for: the
-    // program starts without building a dialog it may never show.
     TLabel* Label6() const { return controls().Label6; }
     QListWidget* ListBox1() const { return controls().ListBox1; }
     TLabel* Label1() const { return controls().Label1; }
@@ -58,28 +68,13 @@ public:
     TLabel* Label7() const { return controls().Label7; }
     QAction* SearchExecute() const { return controls().SearchExecute; }
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct TControls {
-        TLabel* Label6 = nullptr;
-        QListWidget* ListBox1 = nullptr;
-        TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-        TLinkLabel* Label4 = nullptr;
-        TLabel* Label5 = nullptr;
-        QPlainTextEdit* Memo1 = nullptr;
-        QPushButton *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
-        TLabel* Label7 = nullptr;
-        QAction* SearchExecute = nullptr;
-    };
-    const TControls& controls() const;
-    void build();
+    void build(TChSkinControls& c) override;
     QPushButton* makeButton(const char* name, const QString& text, const QString& hint,
                             QRect place);
 
-    std::unique_ptr<TControls> m_controls;
     TMainForm* m_mainForm;
 };

@@ -23,7 +23,7 @@ QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& title,
 
 } // namespace
 
-TAbt::TAbt(QWidget* parent) : QDialog(parent) {
+TAbt::TAbt(QWidget* parent) : TLateDialog(parent) {
     setObjectName(QStringLiteral("Abt"));
     setWindowTitle(QStringLiteral("О программе..."));
     setupFixedDialog(this, {481, 252});
@@ -36,22 +36,7 @@ TAbt::TAbt(QWidget* parent) : QDialog(parent) {
 
 TAbt::~TAbt() = default;
 
-const TAbt::TControls& TAbt::controls() const {
-    if (!m_controls)
-        const_cast<TAbt*>(this)->build();
-    return *m_controls;
-}
-
-// Before the box is first shown, so that the controls show with it.
-void TAbt::setVisible(bool visible) {
-    if (visible)
-        controls();
-    QDialog::setVisible(visible);
-}
-
-void TAbt::build() {
-    m_controls = std::make_unique<TControls>();
-    TControls& c = *m_controls;
+void TAbt::build(TAbtControls& c) {
     c.Image1 = new TImage(this);
     c.Image1->setObjectName(QStringLiteral("Image1"));
     c.Image1->setGeometry(0, 0, 200, 252);

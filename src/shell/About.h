@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/Forms.h"
 
 class QGroupBox;
 class QKeyEvent;
@@ -12,9 +11,21 @@ class TLinkLabel;
 // The address the About box's mail link writes to.
 extern const QString AuthorMail;
 
+// What the About box builds when first shown.
+struct TAbtControls {
+    QGroupBox* GroupBox2 = nullptr;
+    TLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr,
+           *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    TLabel *Label2 = nullptr, *Label3 = nullptr;
+    TLinkLabel* Label7 = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel *Label1 = nullptr, *Label12 = nullptr;
+};
+
 // The About box: the program's name, version and status, the systems it runs on and a
 // mail link to its author.
-class TAbt : public QDialog {
+class TAbt : public TLateDialog<TAbtControls> {
     Q_OBJECT
 public:
     explicit TAbt(QWidget* parent);
@@ -23,8 +34,8 @@ public:
     void Label7Click();
     bool FormKeyDown(QKeyEvent* event);
 
-    // The controls are made when the box is first shown or one of them is asked for: the
-    // program starts without decoding a portrait it may never show.
+    // The controls are made late: the program starts without decoding a portrait it may
+    // never show.
     QGroupBox* GroupBox2() const { return controls().GroupBox2; }
     TLabel* Label4() const { return controls().Label4; }
     TLabel* Label5() const { return controls().Label5; }
@@ -41,24 +52,9 @@ public:
     TLabel* Label1() const { return controls().Label1; }
     TLabel* Label12() const { return controls().Label12; }
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct TControls {
-        QGroupBox* GroupBox2 = nullptr;
-        TLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr,
-               *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
-        QGroupBox* GroupBox1 = nullptr;
-        TLabel *Label2 = nullptr, *Label3 = nullptr;
-        TLinkLabel* Label7 = nullptr;
-        TImage* Image1 = nullptr;
-        TLabel *Label1 = nullptr, *Label12 = nullptr;
-    };
-    const TControls& controls() const;
-    void build();
-
-    std::unique_ptr<TControls> m_controls;
+    void build(TAbtControls& c) override;
 };

@@ -58,6 +58,17 @@ std::optional<char> encodeChar(char16_t c) {
     return std::nullopt;
 }
 
+// Both code pages keep ASCII in the lower half; only the table for 0x80..0xFF differs.
+QString fromUpperHalf(QByteArrayView bytes, const std::array<char16_t, 128>& upper) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b < 0x80 ? char16_t(b) : upper[b - 0x80]);
+    }
+    return text;
+}
+
 } // namespace
 
 QByteArray toCp1251(const QString& text) {
@@ -74,13 +85,7 @@ QByteArray toCp1251(const QString& text) {
 }
 
 QString fromCp1251(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = QChar(b < 0x80 ? char16_t(b) : UpperHalf[b - 0x80]);
-    }
-    return text;
+    return fromUpperHalf(bytes, UpperHalf);
 }
 
 bool cp1251CanEncode(const QString& text) {
@@ -92,11 +97,5 @@ bool cp1251CanEncode(const QString& text) {
 }
 
 QString fromCp866(QByteArrayView bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = QChar(b < 0x80 ? char16_t(b) : Cp866UpperHalf[b - 0x80]);
-    }
-    return text;
+    return fromUpperHalf(bytes, Cp866UpperHalf);
 }

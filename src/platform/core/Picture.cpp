@@ -269,20 +269,24 @@ void TPicture::draw(QPainter& painter, const QRect& target, bool transparent) co
     painter.drawImage(target, m_data->image);
 }
 
+TPicture::TDeviceView TPicture::deviceView(const QPainter& painter, const QRect& target,
+                                           bool clipped) {
+    const QPaintDevice* device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    QRectF area = clipped && painter.hasClipping() ? painter.clipBoundingRect() : QRectF(target);
+    if (device)
+        area &= painter.worldTransform().inverted().mapRect(
+            QRectF(0, 0, device->width(), device->height()));
+    return {area.toAlignedRect() & target, ratio, (QSizeF(target.size()) * ratio).toSize()};
+}
+
 // A metafile stays a drawing until it is painted, and then only the part of it that shows
 // is rendered, at the density of the device: a picture far larger than the window costs no
 // more than the window. The last rendering is kept for the next paint.
 void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
-    const QPaintDevice* device = painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    QRectF area = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(target);
-    if (device)
-        area &= painter.worldTransform().inverted().mapRect(
-            QRectF(0, 0, device->width(), device->height()));
-    const QRect shown = area.toAlignedRect() & target;
+    const auto [shown, ratio, size] = deviceView(painter, target, true);
     if (shown.isEmpty())
         return;
-    const QSize size = (QSizeF(target.size()) * ratio).toSize();
     const QRect part =
         QRectF(QPointF(shown.topLeft() - target.topLeft()) * ratio, QSizeF(shown.size()) * ratio)
             .toAlignedRect();
@@ -306,16 +310,9 @@ void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
 // ignores the clip: a partial exposure reuses what was decoded, since decoding any part of a
 // JPEG reads its file up to there.
 void TPicture::drawJpeg(QPainter& painter, const QRect& target) const {
-    const QPaintDevice* device = painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-    QRectF area(target);
-    if (device)
-        area &= painter.worldTransform().inverted().mapRect(
-            QRectF(0, 0, device->width(), device->height()));
-    const QRect shown = area.toAlignedRect() & target;
+    const auto [shown, ratio, fill] = deviceView(painter, target, false);
     if (shown.isEmpty())
         return;
-    const QSize fill = (QSizeF(target.size()) * ratio).toSize();
     const int eighths = jpegScaleFor(m_data->jpegSize, fill);
     const QSize scaled = jpegScaledSize(m_data->jpegSize, eighths);
     const bool fitting = scaled != fill && scaled.expandedTo(fill) == scaled;

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <memory>
 
 class QPainter;
-class QRect;
 
 enum class TPictureKind { None, Bitmap, Jpeg, Gif, Icon, Metafile };
 
@@ -75,6 +75,15 @@ private:
     // A picture of `kind` from its file's `bytes`, or for a bitmap from its pixels.
     static TPicture decoded(TPictureKind kind, const QByteArray& bytes, QImage bitmap,
                             const QString& path);
+    // How a picture drawn into `target` lands on the painter's device: the part of the target
+    // on the device (with `clipped`, within the painter's clip as well), the device's pixel
+    // ratio and the target's size in device pixels.
+    struct TDeviceView {
+        QRect shown;
+        qreal ratio;
+        QSize pixels;
+    };
+    static TDeviceView deviceView(const QPainter& painter, const QRect& target, bool clipped);
     void drawMetafile(QPainter& painter, const QRect& target) const;
     void drawJpeg(QPainter& painter, const QRect& target) const;
     TPictureKind m_kind = TPictureKind::None;
