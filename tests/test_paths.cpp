@@ -2,10 +2,12 @@
 
 #include "platform/core/FileNames.h"
 #include "support/NativeNames.h"
+#include "support/Permissions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -161,3 +163,123 @@ TEST(NativeFileNames, SurviveTheRoundTripAndShowAsTheirAuthorsWroteThem) {
         EXPECT_EQ(displayFileName(name), c.shown);
     }
 }
+
+#ifdef Q_OS_LINUX
+
+namespace {
+
+// What a fresh listing says `name` in `folder` resolves to.
+QString listedMatch(const QString& folder, const QString& name) {
+    QString reason;
+    const QStringList names = folderEntryNames(folder, &reason).value_or(QStringList());
+    if (names.contains(name))
+        return name;
+    QString first = name;
+    bool found = false;
+    for (const QString& entry : names)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!found || entry < first))
+            first = entry, found = true;
+    return first;
+}
+
+bool makeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// A folder of as many skins as make it large, in `dir`.
+QString largeSkinsFolder(const QTemporaryDir& dir) {
+    const QString skins = dir.filePath(u"Skins"_s);
+    QDir().mkpath(skins);
+    for (int i = 0; i < LargeFolderEntries; ++i)
+        makeFile(skins + u"/Скин %1.zvs"_s.arg(i, 4, 10, QLatin1Char('0')));
+    return skins;
+}
+
+} // namespace
+
+// A large folder is listed once and then follows the system's notices: whatever changes from
+// outside shows in the next answer exactly as a fresh listing would give it.
+TEST(LiveFolders, ALargeFolderFollowsEveryChangeMadeFromOutside) {
+    const QTemporaryDir dir;
+    const QString skins = largeSkinsFolder(dir);
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()),
+                  0);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList probes;
+    };
+    const std::vector<Step> steps = {
+        {"as listed", [] {}, {u"скин 0001.ZVS"_s, u"Новый.zvs"_s}},
+        {"a file made", [&] { makeFile(skins + u"/Новый.zvs"_s); }, {u"НОВЫЙ.ZVS"_s}},
+        {"a folder made", [&] { QDir(skins).mkdir(u"Папка"_s); }, {u"ПАПКА"_s}},
+        {"a file removed",
+         [&] { QFile::remove(skins + u"/Скин 0001.zvs"_s); },
+         {u"скин 0001.zvs"_s}},
+        {"a file renamed",
+         [&] { rename(skins + u"/Скин 0002.zvs"_s, skins + u"/Другой.zvs"_s); },
+         {u"скин 0002.zvs"_s, u"ДРУГОЙ.zvs"_s}},
+        {"a file moved in",
+         [&] {
+             makeFile(dir.filePath(u"in.zvs"_s));
+             rename(dir.filePath(u"in.zvs"_s), skins + u"/Пришлый.zvs"_s);
+         },
+         {u"пришлый.ZVS"_s}},
+        {"a file moved out",
+         [&] { rename(skins + u"/Новый.zvs"_s, dir.filePath(u"out.zvs"_s)); },
+         {u"новый.zvs"_s}},
+        {"two names differing in case",
+         [&] {
+             makeFile(skins + u"/новый.zvs"_s);
+             makeFile(skins + u"/НОВЫЙ.zvs"_s);
+         },
+         {u"Новый.zvs"_s, u"новый.zvs"_s}},
+        {"the folder replaced by another",
+         [&] {
+             rename(skins, dir.filePath(u"Old"_s));
+             QDir().mkpath(skins);
+             makeFile(skins + u"/Иной.zvs"_s);
+         },
+         {u"ИНОЙ.zvs"_s, u"скин 0003.zvs"_s}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (const QString& probe : step.probes)
+            EXPECT_EQ(TPathResolver().resolve(skins + u'\\' + probe),
+                      skins + u'/' + listedMatch(skins, probe))
+                << probe.toStdString();
+    }
+}
+
+// Once kept, a large folder is not listed again: it answers even when it can no longer be
+// listed. More notices than the system queues are lost, and the folder is listed again.
+TEST(LiveFolders, AKeptFolderIsListedAgainOnlyWhenNoticesWereLost) {
+    const QTemporaryDir dir;
+    const QString skins = largeSkinsFolder(dir);
+    const QString probe = skins + u"\\скин 0005.ZVS"_s;
+    EXPECT_EQ(TPathResolver().resolve(probe), skins + u"/Скин 0005.zvs"_s);
+    {
+        const TPermissionsEnforced enforced;
+        ASSERT_EQ(::chmod(QFile::encodeName(skins).constData(), 0311), 0);
+        QString reason;
+        EXPECT_FALSE(folderEntryNames(skins, &reason)); // a listing would find nothing now
+        EXPECT_EQ(TPathResolver().resolve(probe), skins + u"/Скин 0005.zvs"_s);
+        ASSERT_EQ(::chmod(QFile::encodeName(skins).constData(), 0755), 0);
+    }
+    QFile queued(u"/proc/sys/fs/inotify/max_queued_events"_s);
+    if (!queued.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the size of the system's queue of notices is unknown";
+    const int lost = queued.readAll().trimmed().toInt() + 10;
+    for (int i = 0; i < lost; ++i)
+        makeFile(skins + u"/x%1"_s.arg(i));
+    const QString last = u"X%1"_s.arg(lost - 1);
+    EXPECT_EQ(TPathResolver().resolve(skins + u'\\' + last),
+              skins + u'/' + listedMatch(skins, last));
+    EXPECT_EQ(listedMatch(skins, last), last.toLower());
+}
+
+#endif

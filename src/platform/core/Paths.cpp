@@ -50,16 +50,13 @@ QString TPathResolver::match(const QString& folder, const QString& name) const {
     if (!known.listed) {
         QString reason;
         // A folder that cannot be read matches nothing.
-        known.names = folderEntryNames(folder, &reason).value_or(QStringList());
+        known.entries = TFolderEntries::of(folder, &reason);
         known.listed = true;
     }
     QString first;
-    for (const QString& entry : std::as_const(known.names)) {
-        // Names that differ only in case have the same length: most entries end here.
-        if (entry.size() == name.size() && entry.compare(name, Qt::CaseInsensitive) == 0 &&
-            (first.isNull() || entry < first))
+    for (const QString& entry : known.entries ? known.entries->like(name) : QStringList())
+        if (first.isNull() || entry < first)
             first = entry;
-    }
     known.matches.insert(name, first);
     return first;
 }

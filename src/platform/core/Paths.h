@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FolderIndex.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,8 @@ QString resolvePath(const QString& gamePath);
 // resolvePath for many paths at once: each folder it looks through is listed once, the first
 // time a component of it has to be matched, and that listing serves every later path. Nothing
 // below a component that does not exist is listed. Only for as long as its folders do not
-// change, such as the staging of one save; a listing kept longer goes stale.
+// change, such as the staging of one save; a listing kept longer goes stale. A large folder
+// is not listed at all once the process knows it (see TFolderEntries).
 class TPathResolver {
 public:
     QString resolve(const QString& gamePath) const;
@@ -22,7 +25,7 @@ private:
     // What is known of one folder ("" for the working folder), named as resolved so far.
     struct Folder {
         bool listed = false;
-        QStringList names;
+        std::optional<TFolderEntries> entries; // none when it cannot be read
         // The name each component looked for matched, under the component as spelled.
         QHash<QString, QString> matches;
     };
