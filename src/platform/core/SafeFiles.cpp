@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -300,9 +301,35 @@ TReadFile openByName(const QString& path, qint64 maxBytes) {
 
 #ifdef Q_OS_UNIX
 
-// The name resolved is the file opened only when both are the same file: a link changed in
-// between cannot pass off another file's place as this one's.
+namespace {
+
+// Where the open file `fd` lies, as the system tracks it; empty where it cannot tell (no
+// /proc, or a file removed since it was opened).
+QString openFileRealPath(int fd) {
+#ifdef Q_OS_LINUX
+    char link[PATH_MAX + 1];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(proc.constData(), link, sizeof link - 1);
+    if (length <= 0 || link[0] != '/' || size_t(length) >= sizeof link - 1)
+        return {};
+    const QByteArrayView real(link, length);
+    if (real.endsWith(" (deleted)"))
+        return {};
+    return fileNameFromNative(real);
+#else
+    Q_UNUSED(fd);
+    return {};
+#endif
+}
+
+} // namespace
+
+// The place of the open file itself, where the system tells it: one question instead of
+// following each component of the name. Else the name resolved counts only when it is the file
+// opened: a link changed in between cannot pass off another file's place as this one's.
 bool TGameFolders::holdsOpenFile(int fd, const QString& path) const {
+    if (const QString opened = openFileRealPath(fd); !opened.isEmpty())
+        return holdsRealPath(opened);
     const QString real = realFilePath(path);
     struct stat opened {};
     struct stat named {};
