@@ -122,10 +122,10 @@ public:
     std::optional<QString> picturePath(TPictureSlot, const QString& key,
                                        const std::optional<QString>& value) override {
         const QString v = value.value_or(QString());
-        const QString inGame = skinsFilePath(m_gameDir, v, skinkeys::Bitmaps, key);
+        // A path that climbs out of the game folder finds nothing brought, and is refused here.
         const QString name = m_brought.find(v);
         if (name.isNull())
-            return inGame;
+            return skinsFilePath(m_gameDir, v, skinkeys::Bitmaps, key);
         if (!files.contains(name))
             files.append(name);
         return name; // the archive's own name of the file, which messages show
