@@ -85,6 +85,15 @@ QByteArray nativeFileName(const QString& path) {
     return bytes + QStringView(path).sliced(run).toUtf8();
 }
 
+// Each character folded on its own, as QString::compare folds it when case does not count.
+QString caseKey(const QString& name) {
+    QString key;
+    key.reserve(name.size());
+    for (const char32_t c : name.toUcs4())
+        key.append(QChar::fromUcs4(QChar::toCaseFolded(c)));
+    return key;
+}
+
 QString fileNameFromNative(QByteArrayView name) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(name);

@@ -16,6 +16,11 @@
 QByteArray nativeFileName(const QString& path);
 QString fileNameFromNative(QByteArrayView name);
 
+// What a name is known by where letter case does not count, as the game's system matches
+// names: equal keys for exactly the names QString::compare with Qt::CaseInsensitive finds
+// equal.
+QString caseKey(const QString& name);
+
 // The path to show people: a component carried with bytes that are not UTF-8 is read as
 // code page 1251.
 QString displayFileName(const QString& path);

@@ -12,15 +12,6 @@
 #include <unistd.h>
 #endif
 
-// Each character folded as QString::compare folds it when case does not count.
-QString caseKey(const QString& name) {
-    QString key;
-    key.reserve(name.size());
-    for (const char32_t c : name.toUcs4())
-        key.append(QChar::fromUcs4(QChar::toCaseFolded(c)));
-    return key;
-}
-
 namespace {
 
 QMultiHash<QString, QString> byCase(const QStringList& names) {

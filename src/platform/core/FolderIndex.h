@@ -5,10 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-// What a name is known by when letter case does not count: equal keys for exactly the names
-// that QString::compare with Qt::CaseInsensitive finds equal.
-QString caseKey(const QString& name);
-
 // A folder's entries, for looking names up without regard to letter case.
 //
 // A large folder (a Skins folder of thousands of skins) is listed once in the process, and

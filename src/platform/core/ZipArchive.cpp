@@ -124,7 +124,7 @@ struct TZipArchive::State {
         if (count > ziplimits::MaxEntries)
             failArchive(name,
                         QStringLiteral("has more than %1 entries").arg(ziplimits::MaxEntries));
-        QHash<QString, QString> seen; // by the name folded to one letter case
+        QHash<QString, QString> seen; // by caseKey
         for (zip_int64_t i = 0; i < count; ++i)
             check(zip_uint64_t(i), seen);
     }
@@ -153,7 +153,7 @@ struct TZipArchive::State {
         for (const QString& part : parts)
             if (part.isEmpty() || part == QLatin1String(".") || !isPortableFileName(part))
                 failEntry(name, *decoded, QStringLiteral("is not a valid file name"));
-        const QString key = entry.toCaseFolded();
+        const QString key = caseKey(entry);
         if (const auto other = seen.constFind(key); other != seen.cend())
             failEntry(name, *decoded,
                       QStringLiteral("has the same name as entry \"%1\" but for letter case")

@@ -55,11 +55,11 @@ struct TBroughtFiles {
     std::vector<TArchivedSkin> skins;
     QStringList folders;
     QList<std::pair<QString, QByteArray>> files; // in the archive's order
-    QHash<QString, qsizetype> byFoldedName;      // the index in `files`, by case-folded name
-    QSet<QString> foldedFolders;                 // every folder the names lie in, case-folded
+    QHash<QString, qsizetype> byFoldedName;      // the index in `files`, by caseKey
+    QSet<QString> foldedFolders;                 // every folder the names lie in, by caseKey
 
     const QByteArray* bytesOf(const QString& name) const {
-        const auto found = byFoldedName.constFind(name.toCaseFolded());
+        const auto found = byFoldedName.constFind(caseKey(name));
         return found == byFoldedName.cend() || files[*found].first != name ? nullptr
                                                                            : &files[*found].second;
     }
@@ -68,12 +68,12 @@ struct TBroughtFiles {
     // otherwise. Found as the disk would find the file in Skins once everything is unpacked:
     // without regard to letter case, and with ".." leaving only a folder the archive holds.
     QString find(const QString& value) const {
-        QStringList parts{QStringLiteral("skins")}; // below the game folder, case-folded
+        QStringList parts{QStringLiteral("skins")}; // below the game folder, by caseKey
         for (const QString& part : QString(value).replace(u'\\', u'/').split(u'/')) {
             if (part.isEmpty() || part == u".")
                 continue;
             if (part != u"..") {
-                parts.append(part.toCaseFolded());
+                parts.append(caseKey(part));
                 continue;
             }
             if (parts.isEmpty())
@@ -100,7 +100,7 @@ TBroughtFiles readBrought(TZipArchive& archive) {
             brought.folders.append(relative);
             continue;
         }
-        const QString folded = relative.toCaseFolded();
+        const QString folded = caseKey(relative);
         for (qsizetype slash = folded.indexOf(u'/'); slash >= 0;
              slash = folded.indexOf(u'/', slash + 1))
             brought.foldedFolders.insert(folded.left(slash));
