@@ -25,6 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Up to this many files or folders are synced one by one: a sync of the whole file system
+// would also wait for whatever else is being written to it.
+constexpr qsizetype FewToSyncAlone = 4;
+
 QString systemReason(int error) {
     return qt_error_string(error);
 }
@@ -136,10 +140,10 @@ bool syncFileSystem(int fd) {
 #endif
 }
 
-// The folders' changes (the renames into them) on the disk: once for all when they lie on
-// one file system, else one by one.
+// The folders' changes (the renames into them) on the disk: once for all when there are many
+// on one file system, else one by one.
 void syncFolders(const QStringList& folders) {
-    if (folders.size() > 1) {
+    if (folders.size() > FewToSyncAlone) {
         const int fd =
             ::open(nativeFileName(folders.front()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat first {};
@@ -533,13 +537,11 @@ TFileTransaction::Result TFileTransaction::commit() {
 }
 
 // The staged files all on the disk, closed. They lie on one file system, the staging
-// folder's, and one sync of it serves many files; a few are synced alone, since a sync of the
-// whole file system also waits for whatever else is being written to it. When that sync fails,
-// each file is synced alone, which names the file that failed, or shows that the failure was
-// another file's.
+// folder's, and one sync of it serves many files. When that sync fails, each file is synced
+// alone, which names the file that failed, or shows that the failure was another file's.
 TFileTransaction::Result TFileTransaction::syncStaged() {
-    constexpr size_t FewFiles = 4;
-    const bool synced = m_entries.size() > FewFiles && syncFileSystem(m_entries.front().fd);
+    const bool synced =
+        qsizetype(m_entries.size()) > FewToSyncAlone && syncFileSystem(m_entries.front().fd);
     for (Entry& entry : m_entries) {
         QString reason;
         if (synced ? !closeSyncedFile(entry.staged, &entry.fd, &reason)
