@@ -245,6 +245,10 @@ TEST(LiveFolders, ALargeFolderFollowsEveryChangeMadeFromOutside) {
          },
          {u"ИНОЙ.zvs"_s, u"скин 0003.zvs"_s}},
     };
+    // A resolver that looked before the folder was replaced lists the new one when it looks
+    // again.
+    const TPathResolver held;
+    EXPECT_EQ(held.resolve(skins + u"\\скин 0009.ZVS"_s), skins + u"/Скин 0009.zvs"_s);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
@@ -253,6 +257,7 @@ TEST(LiveFolders, ALargeFolderFollowsEveryChangeMadeFromOutside) {
                       skins + u'/' + listedMatch(skins, probe))
                 << probe.toStdString();
     }
+    EXPECT_EQ(held.resolve(skins + u"\\иНОЙ.zvs"_s), skins + u"/Иной.zvs"_s);
 }
 
 // Once kept, a large folder is not listed again: it answers even when it can no longer be

@@ -60,9 +60,10 @@ public:
         const std::optional<TFolderEntries> entries = listAndKeep(folder, &reason);
         if (!entries)
             return {};
-        if (const Folder* found = kept(folder))
-            return found->entries.values(caseKey(name));
-        return entries->like(name);
+        const QMultiHash<QString, QString>& names =
+            entries->m_liveFolder.isNull() ? entries->m_listing
+                                           : m_folders[m_watches.value(folder)].entries;
+        return names.values(caseKey(name));
     }
 
 private:
