@@ -212,11 +212,28 @@ QString checkArchive(QByteArrayView data, const QString& scratch) {
         unpackSkins(again, game);
     } catch (const TError&) {
     }
+    // An import, checked by the loader's rules from memory, writes into its game's Skins only.
+    const QString imported = QDir(inside.path()).filePath(QStringLiteral("imported"));
+    const QString archive = QDir(inside.path()).filePath(QStringLiteral("fuzz.zip"));
+    QDir().mkpath(imported + QStringLiteral("/Skins"));
+    QFile file(archive);
+    if (file.open(QIODevice::WriteOnly) && file.write(data.data(), data.size()) == data.size()) {
+        file.close();
+        try {
+            importSkins(archive, imported, [](const QString&) { return true; });
+        } catch (const TError&) {
+        }
+    }
     const QStringList left =
         QDir(inside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : left)
-        if (name != QLatin1String("game"))
+        if (name != QLatin1String("game") && name != QLatin1String("imported") &&
+            name != QLatin1String("fuzz.zip"))
             return QStringLiteral("unpacking wrote \"%1\" outside its folder").arg(name);
+    const QStringList importedLeft =
+        QDir(imported).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (importedLeft != QStringList{QStringLiteral("Skins")})
+        return QStringLiteral("importing wrote \"%1\" outside Skins").arg(importedLeft.join(u' '));
     return {};
 }
 

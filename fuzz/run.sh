@@ -11,7 +11,7 @@ seed=1
 # Runs of each target: what it makes in 30 s of processor time, which is about 30 s on the
 # development machine (two cores) when lightly loaded. Measure again when the targets or
 # their seeds change much.
-declare -A runs=([ini]=27000 [zip]=5100 [bmp]=6800 [jpg]=11600 [gif]=34500 [ico]=104000 [emf]=12300
+declare -A runs=([ini]=27000 [zip]=60000 [bmp]=6800 [jpg]=11600 [gif]=34500 [ico]=104000 [emf]=12300
   [wmf]=3300)
 
 for target in "${targets[@]}"; do
