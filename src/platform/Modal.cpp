@@ -201,6 +201,13 @@ QString installedStandIn(const QString& face) {
     return face;
 }
 
+// Runs `dialog` and gives the file or folder chosen; nothing when it was cancelled.
+std::optional<QString> chosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 class TQtModal : public TModalSeam {
 public:
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -244,9 +251,7 @@ public:
         dialog.setNameFilters(vclFilterToQt(filter));
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         addPicturePreview(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     }
 
     std::optional<QString> openArchive(QWidget* owner, const QString& title) override {
@@ -254,9 +259,7 @@ public:
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilter(ArchiveFilter);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     }
 
     std::optional<QString> saveArchive(QWidget* owner, const QString& title,
@@ -267,9 +270,7 @@ public:
         dialog.setNameFilter(ArchiveFilter);
         dialog.setDefaultSuffix(QStringLiteral("zip"));
         dialog.selectFile(suggested);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     }
 
     std::optional<QString> chooseFolder(QWidget* owner, const QString& title,
@@ -279,9 +280,7 @@ public:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         addWineDrives(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return chosenPath(dialog);
     }
 
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override {
