@@ -43,10 +43,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+[[noreturn]] void failTooLarge(qint64 size) {
+    throw TError(u"Picture file is too large (%1 bytes)"_s.arg(size));
+}
+
 // A refusal of the file, or a failure to read it, in the picture's words.
 void checkOpened(const TReadFile& file, const QString& path) {
     if (file.refusal == TReadFile::Refusal::TooLarge)
-        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(file.size));
+        failTooLarge(file.size);
     if (file.refusal != TReadFile::Refusal::None)
         throwCannotOpenFile(path, file.reason);
 }
@@ -79,7 +83,7 @@ QImage readBmpFile(const QString& path) {
 // A file's bytes read elsewhere, refused and charged as openPictureFile does a file.
 void chargeFileBytes(const QByteArray& bytes) {
     if (bytes.size() > MaxPictureFileBytes)
-        throw TError(u"Picture file is too large (%1 bytes)"_s.arg(bytes.size()));
+        failTooLarge(bytes.size());
     TPictureBudget::charge(bytes.size());
 }
 

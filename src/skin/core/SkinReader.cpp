@@ -45,18 +45,18 @@ private:
     int left(const char* key) const { return ini.ReadInteger(Position, qs(key) + Left, 0); }
     int top(const char* key) const { return ini.ReadInteger(Position, qs(key) + Top, 0); }
 
-    // Reads the picture [Bitmaps] `key` names with `read`; nothing when the receiver leaves it
-    // unread or the step failed and the receiver goes on.
-    template <class Read>
-    auto picture(TPictureSlot slot, const QString& key, const QString& def, Read&& read)
-        -> std::optional<decltype(read(QString()))> {
+    // Reads the picture [Bitmaps] `key` names with the receiver's `read`; nothing when the
+    // receiver leaves it unread or the step failed and the receiver goes on.
+    template <class Picture>
+    std::optional<Picture> picture(TPictureSlot slot, const QString& key, const QString& def,
+                                   Picture (TSkinReceiver::*read)(const QString&)) {
         try {
             std::optional<QString> value = ini.find(Bitmaps, key);
             if (!value && !def.isEmpty())
                 value = def;
             const std::optional<QString> path = r.picturePath(slot, key, value);
             if (path)
-                return read(*path);
+                return (r.*read)(*path);
         } catch (const std::exception& e) {
             r.failed(slot, key, e);
         }
@@ -69,8 +69,7 @@ private:
             r.taskbar(nullptr, false);
             return;
         }
-        if (const auto p = picture(TPictureSlot::Taskbar, key, {},
-                                   [this](const QString& path) { return r.readPicture(path); }))
+        if (const auto p = picture(TPictureSlot::Taskbar, key, {}, &TSkinReceiver::readPicture))
             r.taskbar(&*p, flag(key + Transparent));
     }
 
@@ -83,17 +82,15 @@ private:
                 continue;
             }
             const QString def = key == QLatin1String("Photo") ? DefaultPhoto : QString();
-            if (const auto p = picture(TPictureSlot::Panel, key, def,
-                                       [this](const QString& path) { return r.readPicture(path); }))
+            if (const auto p = picture(TPictureSlot::Panel, key, def, &TSkinReceiver::readPicture))
                 r.panel(index, &*p, flag(key + Stretch), flag(key + Center));
         }
     }
 
     void readButtonPictures() {
         for (size_t i = 0; i < Buttons.size(); ++i)
-            if (const auto strip =
-                    picture(TPictureSlot::Button, qs(Buttons[i].key), {},
-                            [this](const QString& path) { return r.readStrip(path); }))
+            if (const auto strip = picture(TPictureSlot::Button, qs(Buttons[i].key), {},
+                                           &TSkinReceiver::readStrip))
                 r.buttonPicture(i, *strip);
     }
 
