@@ -4,6 +4,7 @@
 #include "mainform/MainForm.h"
 #include "mainform/PanelPicture.h"
 #include "platform/Cursors.h"
+#include "platform/GroupBox.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/WidgetFont.h"
@@ -148,7 +149,7 @@ void addSampleRows(QGroupBox* box, const Panel& panel) {
 
 void TMainForm::buildPanel(int index) {
     const Panel& panel = Panels.at(size_t(index));
-    auto* box = new QGroupBox(qs(panel.title), m_client);
+    auto* box = new TGroupBox(qs(panel.title), m_client);
     box->setObjectName(qs(panel.groupBox));
     box->setGeometry(panel.place);
     box->setFlat(false);

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
+#include "platform/GroupBox.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Modal.h"
@@ -15,7 +16,7 @@ const QString AuthorMail = QStringLiteral("tessarin@example.org");
 namespace {
 
 QGroupBox* makeGroupBox(QWidget* parent, const char* name, const QString& title, QRect place) {
-    auto* box = new QGroupBox(title, parent);
+    auto* box = new TGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
     return box;
