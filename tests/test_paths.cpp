@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include "platform/core/FileNames.h"
+#include "platform/core/SafeFiles.h"
 #include "support/NativeNames.h"
 #include "support/Permissions.h"
 
@@ -288,3 +289,47 @@ TEST(LiveFolders, AKeptFolderIsListedAgainOnlyWhenNoticesWereLost) {
 }
 
 #endif
+
+// Files judged together lie inside exactly as each judged alone: through links to files and
+// folders, in and out of the game folders, and for files not made yet.
+TEST(GameFolders, FilesJudgedTogetherAsEachAlone) {
+    const QTemporaryDir game;
+    const QTemporaryDir outside;
+    const QString skins = game.filePath(QStringLiteral("Skins"));
+    for (const QString& folder : {skins + QStringLiteral("/A"), skins + QStringLiteral("/B")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const auto make = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    const QString secret = outside.filePath(QStringLiteral("secret.jpg"));
+    ASSERT_TRUE(make(secret) && make(skins + QStringLiteral("/A/pic.jpg")) &&
+                make(skins + QStringLiteral("/B/pic.jpg")));
+    ASSERT_TRUE(QFile::link(secret, skins + QStringLiteral("/A/out.jpg")));
+    ASSERT_TRUE(
+        QFile::link(skins + QStringLiteral("/B/pic.jpg"), skins + QStringLiteral("/A/in.jpg")));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("gone.jpg")),
+                            skins + QStringLiteral("/A/dead.jpg")));
+    ASSERT_TRUE(QFile::link(outside.path(), skins + QStringLiteral("/Out")));
+    const std::vector<std::pair<QString, bool>> cases = {
+        {skins + QStringLiteral("/A/pic.jpg"), true},
+        {skins + QStringLiteral("/A/not-yet.jpg"), true},
+        {skins + QStringLiteral("/A/in.jpg"), true},
+        {skins + QStringLiteral("/A/out.jpg"), false},
+        {skins + QStringLiteral("/A/dead.jpg"), false},
+        {skins + QStringLiteral("/Out/secret.jpg"), false},
+        {skins + QStringLiteral("/Out/not-yet.jpg"), false},
+        {secret, false},
+    };
+    const TGameFolders folders(game.path());
+    QStringList paths;
+    QStringList expected;
+    for (const auto& [path, inside] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(folders.holds(path), inside);
+        paths << path;
+        if (inside)
+            expected << path;
+    }
+    EXPECT_EQ(folders.heldOf(paths), expected);
+}

@@ -73,9 +73,9 @@ void TMainForm::watchPictures() {
     // A file read with the skin is read again under the skin's rules: it may not lead out
     // of the game folders later. One the user chose elsewhere is read as it was chosen.
     const TGameFolders inside(m_gameDir);
-    for (const QString& file : std::as_const(added))
-        if (inside.holds(file))
-            m_confinedFiles.insert(file);
+    const QStringList held = inside.heldOf(added);
+    for (const QString& file : held)
+        m_confinedFiles.insert(file);
     for (auto it = m_confinedFiles.begin(); it != m_confinedFiles.end();)
         it = files.contains(*it) ? std::next(it) : m_confinedFiles.erase(it);
     m_pictureWatch->setFiles(files);

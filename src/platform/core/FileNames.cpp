@@ -163,6 +163,14 @@ TFileStatus fileStatus(const QString& path) {
             .size = qint64(info.st_size)};
 }
 
+TFileStamp fileStamp(const QString& path) {
+    struct stat info {};
+    if (::stat(nativeFileName(path).constData(), &info) != 0)
+        return {};
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {true, qint64(info.st_size), ns(info.st_mtim), ns(info.st_ctim)};
+}
+
 QByteArray fileIdentity(const QString& path) {
     struct stat info {};
     if (::stat(nativeFileName(path).constData(), &info) != 0)
@@ -202,6 +210,14 @@ TFileStatus fileStatus(const QString& path) {
             .readable = info.isReadable(),
             .ownerWritable = info.permission(QFileDevice::WriteOwner),
             .size = info.size()};
+}
+
+TFileStamp fileStamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000,
+            info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000};
 }
 
 QByteArray fileIdentity(const QString& path) {

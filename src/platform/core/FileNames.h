@@ -40,6 +40,17 @@ struct TFileStatus {
 };
 TFileStatus fileStatus(const QString& path);
 
+// What tells whether a file was written since it was last looked at, links followed: one
+// call to the system.
+struct TFileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // of the contents
+    qint64 changedNs = 0;  // of the contents or the file's own data (a rename, a chmod)
+    bool operator==(const TFileStamp&) const = default;
+};
+TFileStamp fileStamp(const QString& path);
+
 // The file a path names once links are followed: equal for two paths exactly when they name
 // the same file, through symbolic or hard links too; empty when nothing is there.
 QByteArray fileIdentity(const QString& path);

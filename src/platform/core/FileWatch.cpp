@@ -16,20 +16,13 @@ TFileWatch::TFileWatch(Changed changed, Ready ready, std::chrono::milliseconds s
     connect(&m_settle, &QTimer::timeout, this, [this] { settled(); });
 }
 
-TFileWatch::Stamp TFileWatch::stampOf(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
-}
-
 void TFileWatch::setFiles(const QStringList& files) {
     const QSet<QString> wanted(files.cbegin(), files.cend());
     for (auto it = m_known.begin(); it != m_known.end();)
         it = wanted.contains(it.key()) ? std::next(it) : m_known.erase(it);
     for (const QString& file : wanted)
         if (!m_known.contains(file))
-            m_known.insert(file, stampOf(file));
+            m_known.insert(file, fileStamp(file));
     watchAgain();
 }
 
@@ -37,7 +30,7 @@ void TFileWatch::takeFolder(const QString& folder) {
     const QString inside = QDir::cleanPath(folder) + u'/';
     for (auto it = m_known.begin(); it != m_known.end(); ++it)
         if (it.key().startsWith(inside))
-            it.value() = stampOf(it.key());
+            it.value() = fileStamp(it.key());
     watchAgain();
 }
 
@@ -68,7 +61,7 @@ void TFileWatch::settled() {
     }
     QStringList changed;
     for (auto it = m_known.begin(); it != m_known.end(); ++it) {
-        const Stamp now = stampOf(it.key());
+        const TFileStamp now = fileStamp(it.key());
         if (now == it.value())
             continue;
         it.value() = now;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/core/FileNames.h"
+
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
@@ -33,14 +34,6 @@ public:
     void takeFolder(const QString& folder);
 
 private:
-    struct Stamp {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        QDateTime changed;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const QString& file);
     void settled();
     void watchAgain();
 
@@ -48,5 +41,5 @@ private:
     Ready m_ready;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
-    QHash<QString, Stamp> m_known;
+    QHash<QString, TFileStamp> m_known;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
@@ -276,6 +277,39 @@ bool TGameFolders::holds(const QString& path) const {
         return false;
     const QString folder = info.absolutePath();
     return folder != info.absoluteFilePath() && holds(folder);
+}
+
+QStringList TGameFolders::heldOf(const QStringList& paths) const {
+    QStringList held;
+#ifdef Q_OS_UNIX
+    // A file that is no link lies where its folder's real path and its name say.
+    QHash<QString, QString> realFolders;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString name = info.fileName();
+        struct stat link {};
+        const bool plainFile = name != u"."_s && name != u".."_s && !name.isEmpty() &&
+                               ::lstat(nativeFileName(path).constData(), &link) == 0 &&
+                               !S_ISLNK(link.st_mode);
+        if (!plainFile) {
+            if (holds(path))
+                held << path;
+            continue;
+        }
+        const QString folder = info.absolutePath();
+        auto real = realFolders.constFind(folder);
+        if (real == realFolders.cend())
+            real = realFolders.insert(folder, realFilePath(folder));
+        const QString inFolder = real->endsWith(u'/') ? *real : *real + u'/';
+        if (!real->isEmpty() && holdsRealPath(inFolder + name))
+            held << path;
+    }
+#else
+    for (const QString& path : paths)
+        if (holds(path))
+            held << path;
+#endif
+    return held;
 }
 
 namespace {

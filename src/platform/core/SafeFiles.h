@@ -29,6 +29,9 @@ public:
     // resolved. What does not exist yet is judged by the folder it would be made in; a link
     // leading nowhere lies nowhere.
     bool holds(const QString& path) const;
+    // Those of `paths` that holds() accepts, judged together: many files in a few folders
+    // resolve each folder once.
+    QStringList heldOf(const QStringList& paths) const;
 #ifdef Q_OS_UNIX
     // Whether the file open as `fd`, opened by the name `path`, lies inside.
     bool holdsOpenFile(int fd, const QString& path) const;
