@@ -29,22 +29,30 @@ QImage drawn(QGroupBox& box, QStyle* style, const QFont& font, QSize size, bool 
     return image;
 }
 
-// The largest difference of one colour channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b) {
+// How two images of one size differ: the largest difference of one colour channel, and in
+// how many pixels.
+struct TDifference {
     int largest = 0;
+    int pixels = 0;
+};
+TDifference differenceOf(const QImage& a, const QImage& b) {
+    TDifference difference;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            const int largest =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+            difference.largest = std::max(difference.largest, largest);
+            difference.pixels += largest > 0 ? 1 : 0;
         }
-    return largest;
+    return difference;
 }
 
 // A group box looks as Qt's own: tall and short, odd sizes, with and without a title, in a
 // large font, and disabled. Under Fusion, its frame picture scaled without smoothing may round
-// one line one level apart; under another style it is Qt's own drawing.
+// one line (a column and a row) one level apart; under another style it is Qt's own drawing.
 TEST(GroupBox, DrawsAsQtsGroupBox) {
     QFont large(QStringLiteral("DejaVu Serif"));
     large.setPixelSize(24);
@@ -77,7 +85,9 @@ TEST(GroupBox, DrawsAsQtsGroupBox) {
         const QImage expected = drawn(qt, style.get(), c.font, c.size, c.enabled);
         const QImage actual = drawn(ours, style.get(), c.font, c.size, c.enabled);
         ASSERT_EQ(actual.size(), expected.size());
-        EXPECT_LE(largestDifference(actual, expected), c.tolerance);
+        const TDifference difference = differenceOf(actual, expected);
+        EXPECT_LE(difference.largest, c.tolerance);
+        EXPECT_LE(difference.pixels, c.tolerance * (c.size.width() + c.size.height()));
     }
 }
 

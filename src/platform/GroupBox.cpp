@@ -6,7 +6,61 @@
 #include <QStylePainter>
 #include <qdrawutil.h>
 
+#include <optional>
+
 namespace {
+
+// The colour of every pixel of the picture's `middle`, when they all have one that a solid
+// fill reproduces exactly.
+std::optional<QColor> uniformMiddle(const QPixmap& picture, QRect middle) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (middle.isEmpty() || !image.rect().contains(middle))
+        return std::nullopt;
+    const auto at = [&](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    const QRgb first = at(middle.left(), middle.top());
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            if (at(x, y) != first)
+                return std::nullopt;
+    if (qPremultiply(qUnpremultiply(first)) != first)
+        return std::nullopt;
+    return QColor::fromRgba(qUnpremultiply(first));
+}
+
+constexpr int Border = 6;
+
+// `picture` stretched over `target` with fixed borders, as qDrawBorderPixmap stretches it,
+// and its middle, when it is all of the colour `fill`, filled in one solid fill: the middle
+// holds most of a frame's pixels.
+void drawBorderPicture(QPainter& painter, const QRect& target, const QPixmap& picture,
+                       const std::optional<QColor>& fill) {
+    const QRect source = picture.rect();
+    const QRect sourceMiddle = source.adjusted(Border, Border, -Border, -Border);
+    const QRect middle = target.adjusted(Border, Border, -Border, -Border);
+    if (!fill || middle.isEmpty() || sourceMiddle.isEmpty()) {
+        qDrawBorderPixmap(&painter, target, QMargins(Border, Border, Border, Border), picture);
+        return;
+    }
+    const int targetX[] = {target.left(), middle.left(), middle.right() + 1, target.right() + 1};
+    const int targetY[] = {target.top(), middle.top(), middle.bottom() + 1, target.bottom() + 1};
+    const int sourceX[] = {source.left(), sourceMiddle.left(), sourceMiddle.right() + 1,
+                           source.right() + 1};
+    const int sourceY[] = {source.top(), sourceMiddle.top(), sourceMiddle.bottom() + 1,
+                           source.bottom() + 1};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRect to(QPoint(targetX[column], targetY[row]),
+                           QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
+            if (row == 1 && column == 1)
+                painter.fillRect(to, *fill);
+            else
+                painter.drawPixmap(to, picture,
+                                   QRect(QPoint(sourceX[column], sourceY[row]),
+                                         QPoint(sourceX[column + 1] - 1, sourceY[row + 1] - 1)));
+        }
+}
 
 // Fusion's frame: its picture with 6-pixel borders, below the room the title takes.
 void drawFusionFrame(QPainter& painter, const QGroupBox& box, const QStyleOptionGroupBox& option) {
@@ -25,7 +79,9 @@ void drawFusionFrame(QPainter& painter, const QGroupBox& box, const QStyleOption
         QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    qDrawBorderPixmap(&painter, frame.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), picture);
+    static const std::optional<QColor> middle =
+        uniformMiddle(picture, picture.rect().adjusted(Border, Border, -Border, -Border));
+    drawBorderPicture(painter, frame.adjusted(0, top, 0, 0), picture, middle);
     painter.restore();
 }
 

@@ -9,8 +9,8 @@
 // in slices and waits for them: at start-up the handing over cost more than the panels' whole
 // frames. The picture stretches only rows and columns that are alike, so scaling it plainly
 // draws the same frame in one pass on the painting thread; where smoothing met the edge of a
-// stretched part, one line of the frame may differ by one level of a colour channel.
-// Under other styles the box draws as Qt's does.
+// stretched part, one line of the frame may differ by one level of a colour channel. Its
+// middle, one colour, is one solid fill. Under other styles the box draws as Qt's does.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
 public:
