@@ -1,6 +1,7 @@
 #include "platform/GroupBox.h"
 
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -31,6 +32,15 @@ std::optional<QColor> uniformMiddle(const QPixmap& picture, QRect middle) {
 
 constexpr int Border = 6;
 
+// Qt's raster engine blends a translucent fill of 96 rows or more in slices on its thread
+// pool, and waits for them; lower fills stay on the painting thread.
+void fillInBands(QPainter& painter, const QRect& area, const QColor& colour) {
+    constexpr int BandRows = 64;
+    for (int top = area.top(); top <= area.bottom(); top += BandRows)
+        painter.fillRect(
+            QRect(area.left(), top, area.width(), qMin(BandRows, area.bottom() + 1 - top)), colour);
+}
+
 // `picture` stretched over `target` with fixed borders, as qDrawBorderPixmap stretches it,
 // and its middle, when it is all of the colour `fill`, filled in one solid fill: the middle
 // holds most of a frame's pixels.
@@ -54,7 +64,7 @@ void drawBorderPicture(QPainter& painter, const QRect& target, const QPixmap& pi
             const QRect to(QPoint(targetX[column], targetY[row]),
                            QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
             if (row == 1 && column == 1)
-                painter.fillRect(to, *fill);
+                fillInBands(painter, to, *fill);
             else
                 painter.drawPixmap(to, picture,
                                    QRect(QPoint(sourceX[column], sourceY[row]),
@@ -74,9 +84,14 @@ void drawFusionFrame(QPainter& painter, const QGroupBox& box, const QStyleOption
                   TitleGap;
     const QRect frame =
         style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &box);
-    // By name, as the style loads it: Qt's pixmap cache keeps it after the first time.
-    const QPixmap picture(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    // Kept in Qt's pixmap cache: loading it by name looks the file up at every paint.
+    const QString name =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    QPixmap picture;
+    if (!QPixmapCache::find(name, &picture)) {
+        picture.load(name);
+        QPixmapCache::insert(name, picture);
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     static const std::optional<QColor> middle =

@@ -163,6 +163,11 @@ TFileStatus fileStatus(const QString& path) {
             .size = qint64(info.st_size)};
 }
 
+bool pathExists(const QString& path) {
+    struct stat info {};
+    return ::stat(nativeFileName(path).constData(), &info) == 0;
+}
+
 TFileStamp fileStamp(const QString& path) {
     struct stat info {};
     if (::stat(nativeFileName(path).constData(), &info) != 0)
@@ -210,6 +215,10 @@ TFileStatus fileStatus(const QString& path) {
             .readable = info.isReadable(),
             .ownerWritable = info.permission(QFileDevice::WriteOwner),
             .size = info.size()};
+}
+
+bool pathExists(const QString& path) {
+    return QFileInfo::exists(path);
 }
 
 TFileStamp fileStamp(const QString& path) {

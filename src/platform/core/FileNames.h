@@ -39,6 +39,8 @@ struct TFileStatus {
     qint64 size = 0;
 };
 TFileStatus fileStatus(const QString& path);
+// Whether anything is at the path, links followed: fileStatus(path).exists in one call.
+bool pathExists(const QString& path);
 
 // What tells whether a file was written since it was last looked at, links followed: one
 // call to the system.

@@ -63,13 +63,13 @@ QString TPathResolver::match(const QString& folder, const QString& name) const {
 
 QString TPathResolver::resolve(const QString& gamePath) const {
     const QString path = normaliseSeparators(gamePath);
-    if (path.isEmpty() || fileStatus(path).exists)
+    if (path.isEmpty() || pathExists(path))
         return path;
     QStringList parts = path.split(u'/');
     QString done; // the resolved prefix, ending in '/' once it holds anything
     for (QString& part : parts) {
         const bool special = part.isEmpty() || part == u"." || part == u"..";
-        if (!special && !fileStatus(done + part).exists) {
+        if (!special && !pathExists(done + part)) {
             const QString found = match(done, part);
             if (found.isNull())
                 break; // nothing deeper can exist: keep the rest as spelled

@@ -271,7 +271,7 @@ bool TGameFolders::holdsRealPath(const QString& realPath) const {
 
 bool TGameFolders::holds(const QString& path) const {
     const QFileInfo info(path);
-    if (fileStatus(path).exists)
+    if (pathExists(path))
         return holdsRealPath(realFilePath(path));
     if (info.isSymLink())
         return false;
