@@ -40,8 +40,13 @@ int controlCursor(const QWidget* widget) {
 
 void installCursor(int index, const QCursor& cursor) {
     installed().insert(index, cursor);
+    if (index == crDefault)
+        return;
+    // A control given a cursor has one set: reading the property of every other widget
+    // would cost most of the walk.
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget* widget : widgets)
-        if (widget->property(IndexProperty).toInt() == index && index != crDefault)
+        if (widget->testAttribute(Qt::WA_SetCursor) &&
+            widget->property(IndexProperty).toInt() == index)
             widget->setCursor(cursor);
 }
