@@ -4,17 +4,154 @@
 #include <QFileInfo>
 #include <QSet>
 
+#ifdef Q_OS_LINUX
+#include <QSocketNotifier>
+#include <sys/inotify.h>
+#include <unistd.h>
+#else
+#include <QFileSystemWatcher>
+#endif
+
+// Tells `touched` of a change to a watched file (its path) or to a watched folder itself
+// (an empty path).
+#ifdef Q_OS_LINUX
+// One inotify watch per folder reports writes into its files too, where Qt's folder watch
+// does not: a watch for every file cost the editor's start-up more than anything else it
+// asks of the system.
+class TFileWatch::TNotices {
+public:
+    explicit TNotices(std::function<void(const QString&)> touched)
+        : m_touched(std::move(touched)), m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd < 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { read(); });
+    }
+    ~TNotices() {
+        m_notifier.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TNotices(const TNotices&) = delete;
+    TNotices& operator=(const TNotices&) = delete;
+
+    void watch(const QSet<QString>& folders, const QSet<QString>& /*files*/) {
+        if (m_fd < 0)
+            return;
+        for (auto it = m_watches.begin(); it != m_watches.end();) {
+            if (folders.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            ::inotify_rm_watch(m_fd, it.value());
+            m_folders.remove(it.value());
+            it = m_watches.erase(it);
+        }
+        for (const QString& folder : folders) {
+            if (m_watches.contains(folder))
+                continue;
+            const int watch =
+                ::inotify_add_watch(m_fd, nativeFileName(folder).constData(), Changes);
+            if (watch >= 0) {
+                m_watches.insert(folder, watch);
+                m_folders.insert(watch, folder);
+            }
+        }
+    }
+
+private:
+    static constexpr uint32_t Changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE |
+                                        IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                        IN_MOVE_SELF | IN_ONLYDIR;
+
+    void read() {
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            for (ssize_t at = 0; at < got;) {
+                const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + notice->len);
+                take(*notice);
+            }
+        }
+    }
+
+    void take(const inotify_event& notice) {
+        if (notice.mask & IN_Q_OVERFLOW) {
+            m_touched({});
+            return;
+        }
+        const auto found = m_folders.constFind(notice.wd);
+        if (found == m_folders.cend())
+            return;
+        const QString folder = *found;
+        if (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+            // Gone or moved away: watched again by its path at the next look.
+            if (!(notice.mask & IN_IGNORED))
+                ::inotify_rm_watch(m_fd, notice.wd);
+            m_folders.remove(notice.wd);
+            m_watches.remove(folder);
+            m_touched({});
+            return;
+        }
+        if (notice.len == 0)
+            return;
+        const QString name =
+            fileNameFromNative(QByteArrayView(notice.name, qstrnlen(notice.name, notice.len)));
+        m_touched(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
+    }
+
+    std::function<void(const QString&)> m_touched;
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QHash<QString, int> m_watches; // folder -> watch
+    QHash<int, QString> m_folders; // watch -> folder
+};
+#else
+// Qt's folder watch does not report writes into a file: the files are watched too.
+class TFileWatch::TNotices {
+public:
+    explicit TNotices(std::function<void(const QString&)> touched) {
+        QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, touched);
+        QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged,
+                         [touched] { touched({}); });
+    }
+
+    void watch(const QSet<QString>& folders, const QSet<QString>& files) {
+        QSet<QString> paths = folders + files;
+        const QStringList watched = m_watcher.files() + m_watcher.directories();
+        QStringList gone;
+        for (const QString& path : watched)
+            if (!paths.remove(path))
+                gone << path;
+        if (!gone.isEmpty())
+            m_watcher.removePaths(gone);
+        if (!paths.isEmpty())
+            m_watcher.addPaths(QStringList(paths.cbegin(), paths.cend()));
+    }
+
+private:
+    QFileSystemWatcher m_watcher;
+};
+#endif
+
 TFileWatch::TFileWatch(Changed changed, Ready ready, std::chrono::milliseconds settle,
                        QObject* parent)
     : QObject(parent), m_changed(std::move(changed)), m_ready(std::move(ready)) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(settle);
-    // Every event starts the quiet period anew; what changed is decided when it ends.
-    const auto restart = [this] { m_settle.start(); };
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, restart);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, restart);
+    // Every event about a watched file starts the quiet period anew; what changed is decided
+    // when it ends.
+    m_notices = std::make_unique<TNotices>([this](const QString& path) {
+        if (path.isEmpty() || m_known.contains(path))
+            m_settle.start();
+    });
     connect(&m_settle, &QTimer::timeout, this, [this] { settled(); });
 }
+
+TFileWatch::~TFileWatch() = default;
 
 void TFileWatch::setFiles(const QStringList& files) {
     const QSet<QString> wanted(files.cbegin(), files.cend());
@@ -37,21 +174,14 @@ void TFileWatch::takeFolder(const QString& folder) {
 // Brings the system's watches in line with the files: a file replaced by a rename lost its
 // watch with the old file, and a file written again has none yet.
 void TFileWatch::watchAgain() {
-    QSet<QString> paths;
+    QSet<QString> folders;
+    QSet<QString> files;
     for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
         if (it.value().exists)
-            paths.insert(it.key());
-        paths.insert(QFileInfo(it.key()).absolutePath());
+            files.insert(it.key());
+        folders.insert(QFileInfo(it.key()).absolutePath());
     }
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    QStringList gone;
-    for (const QString& path : watched)
-        if (!paths.remove(path))
-            gone << path;
-    if (!gone.isEmpty())
-        m_watcher.removePaths(gone);
-    if (!paths.isEmpty())
-        m_watcher.addPaths(QStringList(paths.cbegin(), paths.cend()));
+    m_notices->watch(folders, files);
 }
 
 void TFileWatch::settled() {

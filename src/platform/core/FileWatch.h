@@ -2,7 +2,6 @@
 
 #include "platform/core/FileNames.h"
 
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,11 +9,13 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 // Watches files that other programs may rewrite, and reports each one that changed once it
 // has stayed unchanged for a moment, so a file is read after its writer is done. A file
-// replaced by a rename, or deleted and written again, stays watched: their folders are
-// watched too, and a file is judged by what it is now, not by which events came.
+// replaced by a rename, or deleted and written again, stays watched: on Linux their folders
+// are watched, one watch each, and elsewhere the files and their folders; a file is judged
+// by what it is now, not by which events came.
 class TFileWatch : public QObject {
 public:
     using Changed = std::function<void(const QString& file)>;
@@ -33,13 +34,16 @@ public:
     // as our own writes there, are not reported.
     void takeFolder(const QString& folder);
 
+    ~TFileWatch() override;
+
 private:
+    class TNotices;
     void settled();
     void watchAgain();
 
     Changed m_changed;
     Ready m_ready;
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<TNotices> m_notices;
     QTimer m_settle;
     QHash<QString, TFileStamp> m_known;
 };

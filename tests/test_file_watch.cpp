@@ -1,0 +1,66 @@
+#include "platform/core/FileWatch.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// What the watch reports within `ms`.
+QStringList reportsWithin(QStringList& reports, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (reports.isEmpty() && !deadline.hasExpired())
+        QTest::qWait(20);
+    QTest::qWait(200); // a second report would come with the first
+    return std::exchange(reports, {});
+}
+
+// A watched file is reported once after each change made from outside, also when its folder
+// was replaced by another; writes to other files of its folder report nothing.
+TEST(FileWatch, ReportsItsFilesThroughTheirFolders) {
+    const QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Skin"));
+    const QString watched = folder + QStringLiteral("/Photo.jpg");
+    ASSERT_TRUE(QDir().mkpath(folder) && write(watched, "first"));
+    QStringList reports;
+    TFileWatch watch([&](const QString& file) { reports << file; }, [] { return true; },
+                     std::chrono::milliseconds(50));
+    watch.setFiles({watched});
+    struct Case {
+        const char* name;
+        std::function<bool()> change;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"written in place", [&] { return write(watched, "second, longer"); }, {watched}},
+        {"another file of the folder",
+         [&] { return write(folder + QStringLiteral("/Other.jpg"), "other"); },
+         {}},
+        {"the folder replaced by another",
+         [&] {
+             return QDir().rename(folder, root.filePath(QStringLiteral("Old"))) &&
+                    QDir().mkpath(folder) && write(watched, "third");
+         },
+         {watched}},
+        {"written in place in the new folder",
+         [&] { return write(watched, "fourth!"); },
+         {watched}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(reportsWithin(reports, c.expected.isEmpty() ? 1000 : 10000), c.expected);
+    }
+}
+
+} // namespace
