@@ -63,4 +63,27 @@ TEST(FileWatch, ReportsItsFilesThroughTheirFolders) {
     }
 }
 
+// Watches of one folder share what the system gives for it: each reports, and one that ends
+// leaves the other watching.
+TEST(FileWatch, WatchesOfOneFolderStayApart) {
+    const QTemporaryDir root;
+    const QString watched = root.filePath(QStringLiteral("Photo.jpg"));
+    ASSERT_TRUE(write(watched, "first"));
+    QStringList kept;
+    TFileWatch keep([&](const QString& file) { kept << file; }, [] { return true; },
+                    std::chrono::milliseconds(50));
+    keep.setFiles({watched});
+    {
+        QStringList ended;
+        TFileWatch end([&](const QString& file) { ended << file; }, [] { return true; },
+                       std::chrono::milliseconds(50));
+        end.setFiles({watched});
+        ASSERT_TRUE(write(watched, "second, longer"));
+        EXPECT_EQ(reportsWithin(kept, 10000), QStringList{watched});
+        EXPECT_EQ(reportsWithin(ended, 10000), QStringList{watched});
+    }
+    ASSERT_TRUE(write(watched, "third"));
+    EXPECT_EQ(reportsWithin(kept, 10000), QStringList{watched});
+}
+
 } // namespace

@@ -5,64 +5,75 @@
 #include <QSet>
 
 #ifdef Q_OS_LINUX
+#include <QCoreApplication>
+#include <QMultiHash>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <sys/inotify.h>
 #include <unistd.h>
 #else
 #include <QFileSystemWatcher>
 #endif
 
-// Tells `touched` of a change to a watched file (its path) or to a watched folder itself
-// (an empty path).
 #ifdef Q_OS_LINUX
-// One inotify watch per folder reports writes into its files too, where Qt's folder watch
-// does not: a watch for every file cost the editor's start-up more than anything else it
-// asks of the system.
-class TFileWatch::TNotices {
-public:
-    explicit TNotices(std::function<void(const QString&)> touched)
-        : m_touched(std::move(touched)), m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (m_fd < 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { read(); });
-    }
-    ~TNotices() {
-        m_notifier.reset();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TNotices(const TNotices&) = delete;
-    TNotices& operator=(const TNotices&) = delete;
+namespace {
 
-    void watch(const QSet<QString>& folders, const QSet<QString>& /*files*/) {
-        if (m_fd < 0)
-            return;
-        for (auto it = m_watches.begin(); it != m_watches.end();) {
-            if (folders.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            ::inotify_rm_watch(m_fd, it.value());
-            m_folders.remove(it.value());
-            it = m_watches.erase(it);
-        }
-        for (const QString& folder : folders) {
-            if (m_watches.contains(folder))
-                continue;
-            const int watch =
-                ::inotify_add_watch(m_fd, nativeFileName(folder).constData(), Changes);
-            if (watch >= 0) {
-                m_watches.insert(folder, watch);
-                m_folders.insert(watch, folder);
-            }
-        }
+constexpr uint32_t FolderChanges = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
+                                   IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                   IN_ONLYDIR;
+
+class TInotifyListener {
+public:
+    virtual void take(const inotify_event& notice) = 0;
+
+protected:
+    ~TInotifyListener() = default;
+};
+
+// One inotify instance serves every watch of the process, as GLib keeps one. Closing an
+// instance makes the kernel wait until its marks are freed: that cost every closed window
+// about 6 ms, and start-up a tenth of its CPU time in the benchmark, which closes its window
+// each time. The instance is never closed: the system does that with the process.
+class TInotify {
+public:
+    static TInotify& instance() {
+        static TInotify shared;
+        return shared;
+    }
+
+    // The watch of `folder`, shared with other listeners of the same folder; -1 when the
+    // system refuses it.
+    int watch(const QString& folder, TInotifyListener* listener) {
+        if (m_fd < 0 || !listening())
+            return -1;
+        const int watch =
+            ::inotify_add_watch(m_fd, nativeFileName(folder).constData(), FolderChanges);
+        if (watch >= 0 && !m_listeners.contains(watch, listener))
+            m_listeners.insert(watch, listener);
+        return watch;
+    }
+
+    void unwatch(int watch, TInotifyListener* listener) {
+        m_listeners.remove(watch, listener);
+        if (!m_listeners.contains(watch))
+            ::inotify_rm_watch(m_fd, watch);
     }
 
 private:
-    static constexpr uint32_t Changes = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE |
-                                        IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                        IN_MOVE_SELF | IN_ONLYDIR;
+    TInotify() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    // Notices are read on the thread of the application object, and for as long as it lives.
+    bool listening() {
+        if (m_notifier)
+            return true;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return false;
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, application);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { read(); });
+        return true;
+    }
 
     void read() {
         alignas(inotify_event) char buffer[16 * 1024];
@@ -73,12 +84,66 @@ private:
             for (ssize_t at = 0; at < got;) {
                 const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += ssize_t(sizeof(inotify_event) + notice->len);
-                take(*notice);
+                pass(*notice);
             }
         }
     }
 
-    void take(const inotify_event& notice) {
+    void pass(const inotify_event& notice) {
+        QList<TInotifyListener*> listeners =
+            notice.mask & IN_Q_OVERFLOW ? m_listeners.values() : m_listeners.values(notice.wd);
+        std::sort(listeners.begin(), listeners.end());
+        listeners.erase(std::unique(listeners.begin(), listeners.end()), listeners.end());
+        if (notice.mask & IN_IGNORED) // the system dropped the watch
+            m_listeners.remove(notice.wd);
+        for (TInotifyListener* listener : std::as_const(listeners))
+            listener->take(notice);
+    }
+
+    int m_fd = -1;
+    QPointer<QSocketNotifier> m_notifier;
+    QMultiHash<int, TInotifyListener*> m_listeners; // watch -> its listeners
+};
+
+} // namespace
+
+// Tells `touched` of a change to a watched file (its path) or to a watched folder itself
+// (an empty path). One inotify watch per folder reports writes into its files too, where
+// Qt's folder watch does not: a watch for every file cost start-up more than anything else
+// it asks of the system.
+class TFileWatch::TNotices : public TInotifyListener {
+public:
+    explicit TNotices(std::function<void(const QString&)> touched)
+        : m_touched(std::move(touched)) {}
+    ~TNotices() {
+        for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it)
+            TInotify::instance().unwatch(it.key(), this);
+    }
+    TNotices(const TNotices&) = delete;
+    TNotices& operator=(const TNotices&) = delete;
+
+    void watch(const QSet<QString>& folders, const QSet<QString>& /*files*/) {
+        for (auto it = m_watches.begin(); it != m_watches.end();) {
+            if (folders.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            TInotify::instance().unwatch(it.value(), this);
+            m_folders.remove(it.value());
+            it = m_watches.erase(it);
+        }
+        for (const QString& folder : folders) {
+            if (m_watches.contains(folder))
+                continue;
+            const int watch = TInotify::instance().watch(folder, this);
+            if (watch >= 0) {
+                m_watches.insert(folder, watch);
+                m_folders.insert(watch, folder);
+            }
+        }
+    }
+
+    void take(const inotify_event& notice) override {
         if (notice.mask & IN_Q_OVERFLOW) {
             m_touched({});
             return;
@@ -90,7 +155,7 @@ private:
         if (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
             // Gone or moved away: watched again by its path at the next look.
             if (!(notice.mask & IN_IGNORED))
-                ::inotify_rm_watch(m_fd, notice.wd);
+                TInotify::instance().unwatch(notice.wd, this);
             m_folders.remove(notice.wd);
             m_watches.remove(folder);
             m_touched({});
@@ -103,9 +168,8 @@ private:
         m_touched(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
     }
 
+private:
     std::function<void(const QString&)> m_touched;
-    int m_fd = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
     QHash<QString, int> m_watches; // folder -> watch
     QHash<int, QString> m_folders; // watch -> folder
 };
