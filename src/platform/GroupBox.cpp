@@ -41,9 +41,9 @@ void fillInBands(QPainter& painter, const QRect& area, const QColor& colour) {
             QRect(area.left(), top, area.width(), qMin(BandRows, area.bottom() + 1 - top)), colour);
 }
 
-// `picture` stretched over `target` with fixed borders, as qDrawBorderPixmap stretches it,
-// and its middle, when it is all of the colour `fill`, filled in one solid fill: the middle
-// holds most of a frame's pixels.
+// `picture` stretched over `target` with fixed borders, as qDrawBorderPixmap stretches it;
+// its middle, when it is all of the colour `fill`, is filled with that colour, which blends
+// the same at a fraction of the cost: the middle holds most of a frame's pixels.
 void drawBorderPicture(QPainter& painter, const QRect& target, const QPixmap& picture,
                        const std::optional<QColor>& fill) {
     const QRect source = picture.rect();

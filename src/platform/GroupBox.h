@@ -10,7 +10,8 @@
 // frames. The picture stretches only rows and columns that are alike, so scaling it plainly
 // draws the same frame in one pass on the painting thread; where smoothing met the edge of a
 // stretched part, one line of the frame may differ by one level of a colour channel. Its
-// middle, one colour, is one solid fill. Under other styles the box draws as Qt's does.
+// middle, one colour, is filled with that colour. Under other styles the box draws as Qt's
+// does.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
 public:
