@@ -1,5 +1,7 @@
 #include "platform/core/FileWatch.h"
 
+#include "platform/core/Inotify.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -10,8 +12,6 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <sys/inotify.h>
-#include <unistd.h>
 #else
 #include <QFileSystemWatcher>
 #endif
@@ -71,22 +71,10 @@ private:
         if (!application)
             return false;
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, application);
-        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { read(); });
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] {
+            takeInotifyNotices(m_fd, [this](const inotify_event& notice) { pass(notice); });
+        });
         return true;
-    }
-
-    void read() {
-        alignas(inotify_event) char buffer[16 * 1024];
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got <= 0)
-                return;
-            for (ssize_t at = 0; at < got;) {
-                const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += ssize_t(sizeof(inotify_event) + notice->len);
-                pass(*notice);
-            }
-        }
     }
 
     void pass(const inotify_event& notice) {
@@ -161,11 +149,8 @@ public:
             m_touched({});
             return;
         }
-        if (notice.len == 0)
-            return;
-        const QString name =
-            fileNameFromNative(QByteArrayView(notice.name, qstrnlen(notice.name, notice.len)));
-        m_touched(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
+        if (const QString name = inotifyNoticeName(notice); !name.isEmpty())
+            m_touched(QDir(folder).filePath(name));
     }
 
 private:

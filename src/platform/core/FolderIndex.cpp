@@ -1,6 +1,7 @@
 #include "platform/core/FolderIndex.h"
 
 #include "platform/core/FileNames.h"
+#include "platform/core/Inotify.h"
 
 #include <QHash>
 #include <mutex>
@@ -134,21 +135,7 @@ private:
     }
 
     void takeNotices() {
-        if (m_fd < 0)
-            return;
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
-            if (length < 0 && errno == EINTR)
-                continue;
-            if (length <= 0)
-                return;
-            for (ssize_t at = 0; at < length;) {
-                const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
-                take(*notice);
-                at += ssize_t(sizeof(inotify_event) + notice->len);
-            }
-        }
+        takeInotifyNotices(m_fd, [this](const inotify_event& notice) { take(notice); });
     }
 
     void take(const inotify_event& notice) {
@@ -164,11 +151,9 @@ private:
             forget(notice.wd);
             return;
         }
-        if (notice.len == 0)
+        const QString entry = inotifyNoticeName(notice);
+        if (entry.isEmpty())
             return;
-        // The name is padded with NULs to the notice's length.
-        const QString entry = fileNameFromNative(
-            QByteArrayView(notice.name, qsizetype(qstrnlen(notice.name, notice.len))));
         const QString key = caseKey(entry);
         if (notice.mask & (IN_CREATE | IN_MOVED_TO)) {
             if (!found->entries.contains(key, entry))

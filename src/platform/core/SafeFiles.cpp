@@ -300,8 +300,7 @@ QStringList TGameFolders::heldOf(const QStringList& paths) const {
         auto real = realFolders.constFind(folder);
         if (real == realFolders.cend())
             real = realFolders.insert(folder, realFilePath(folder));
-        const QString inFolder = real->endsWith(u'/') ? *real : *real + u'/';
-        if (!real->isEmpty() && holdsRealPath(inFolder + name))
+        if (!real->isEmpty() && holdsRealPath(QDir(*real).filePath(name)))
             held << path;
     }
 #else
