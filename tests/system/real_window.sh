@@ -65,12 +65,24 @@ open_file_menu() {
   sleep 1
 }
 
+# Chooses the File menu's item with access key $1 and waits for the window titled $2 it
+# opens. A click made while the editor is still busy after a dialog may not open the menu:
+# the menu, if any, is closed and the choice made again, at most three times.
+choose_from_file_menu() {
+  for _ in 1 2 3; do
+    open_file_menu
+    xdotool key "$1"
+    wait_window "$2" 10 >/dev/null && return 0
+    xdotool key Escape
+    sleep 0.5
+  done
+  return 1
+}
+
 # File menu, "Сохранить скин..." by its access key, under the name $1; $2 answers the
 # default-skin question: Return for "Да" (the default button), Escape for "Нет".
 save_skin() {
-  open_file_menu
-  xdotool key Cyrillic_es
-  wait_window "Название" 20 >/dev/null || fail "the skin name was not asked"
+  choose_from_file_menu Cyrillic_es "Название" || fail "the skin name was not asked"
   sleep 0.5
   xdotool key ctrl+a
   xdotool type --delay 30 "$1"
@@ -84,9 +96,7 @@ save_skin() {
 
 # Leaves through "Выход", confirms, and waits for a clean end.
 leave_editor() {
-  open_file_menu
-  xdotool key Cyrillic_ha
-  wait_window "Выйти?" 20 >/dev/null || fail "leaving was not confirmed"
+  choose_from_file_menu Cyrillic_ha "Выйти?" || fail "leaving was not confirmed"
   sleep 0.5
   xdotool key Return
   local status=0
