@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <emf2svg.h>
+#endif
 
 #if defined(Q_OS_LINUX)
 // libemf2svg calls FcFini after every text record it converts, shutting down the font
@@ -56,6 +58,7 @@ qsizetype recordsLength(const QByteArray& bytes) {
     return 0;
 }
 
+#ifndef Q_OS_WIN
 // The UTF-16 fields libemf2svg converts whole, whatever their NULs, when a record holds
 // them: a unit that is not UTF-16 (a lone surrogate) fails the conversion, and a font whose
 // face did not convert makes the library read through a null pointer when it draws glyph
@@ -123,6 +126,8 @@ bool mendConvertedText(QByteArray& records) {
     return true;
 }
 
+#endif
+
 qint64 hundredthsToPixels(qint64 hundredths) {
     return std::llround(double(hundredths) * MetafilePixelsPerInch / HundredthMillimetresPerInch);
 }
@@ -149,26 +154,33 @@ bool isEnhancedMetafile(const QByteArray& bytes) {
            u32(bytes, 40) == Signature;
 }
 
-TMetafileSvg enhancedMetafileToSvg(const QByteArray& bytes) {
+TCheckedMetafile checkEnhancedMetafile(const QByteArray& bytes) {
     const qsizetype length = recordsLength(bytes);
     if (length == 0)
         throwInvalidMetafile();
-    const QSize size = naturalSize(bytes);
+    return {TCheckedMetafile::Kind::Enhanced, bytes.left(length), naturalSize(bytes)};
+}
 
-    QByteArray records = bytes.left(length);
+#ifndef Q_OS_WIN
+
+QByteArray enhancedMetafileToSvg(const TCheckedMetafile& metafile) {
+    QByteArray records = metafile.records;
     if (!mendConvertedText(records))
         throwInvalidMetafile();
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;
     options.svgDelimiter = true;
-    options.imgWidth = size.width();
-    options.imgHeight = size.height();
+    options.imgWidth = metafile.size.width();
+    options.imgHeight = metafile.size.height();
     char* out = nullptr;
     size_t outLength = 0;
-    const int converted = emf2svg(records.data(), size_t(length), &out, &outLength, &options);
+    const int converted =
+        emf2svg(records.data(), size_t(records.size()), &out, &outLength, &options);
     const std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
     if (!converted || !out)
         throwInvalidMetafile();
-    return {QByteArray(out, qsizetype(outLength)), size};
+    return QByteArray(out, qsizetype(outLength));
 }
+
+#endif

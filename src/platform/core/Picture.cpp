@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSvgRenderer>
 
 // What a picture holds besides its bytes. Shared by copies; the caches are filled on first
 // use from the user-interface thread.
@@ -22,10 +21,9 @@ struct TPicture::Data {
     QImage image;   // bitmap, icon: the pixels; GIF: the first frame on its screen
     std::shared_ptr<const TGifDocument> gif;
     QSize metafileSize;
-    std::unique_ptr<QSvgRenderer> svg;
+    std::unique_ptr<const TMetafileDrawing> metafile;
 
     mutable QImage masked; // bitmap with the colour of its bottom-left pixel left out
-    qsizetype svgBytes = 0;
     // A metafile is drawn only where it shows: `rendered` holds the part `renderedPart` of
     // the picture drawn at the size `renderedSize`, in device pixels.
     mutable QImage rendered;
@@ -134,7 +132,8 @@ QImage maskBottomLeftColour(const QImage& source) {
 // What a picture keeps besides its file's bytes.
 // A JPEG counts at its full size, whatever part of it is decoded for the screen.
 qint64 TPicture::decodedBytes(const Data& data) {
-    return data.image.sizeInBytes() + (data.gif ? data.gif->rasterBytes() : 0) + data.svgBytes +
+    return data.image.sizeInBytes() + (data.gif ? data.gif->rasterBytes() : 0) +
+           (data.metafile ? data.metafile->heldBytes() : 0) +
            qint64(data.jpegSize.width()) * data.jpegSize.height() * 4;
 }
 
@@ -171,11 +170,8 @@ TPicture TPicture::decoded(TPictureKind kind, const QByteArray& bytes, QImage bi
         data->image = decodeIcon(bytes);
         break;
     case TPictureKind::Metafile: {
-        const TMetafileSvg metafile = decodeMetafile(bytes);
-        data->svgBytes = metafile.svg.size();
-        data->svg = std::make_unique<QSvgRenderer>(metafile.svg);
-        if (!data->svg->isValid())
-            throwInvalidMetafile();
+        TMetafile metafile = decodeMetafile(bytes);
+        data->metafile = std::move(metafile.drawing);
         data->metafileSize = metafile.size;
         break;
     }
@@ -297,9 +293,7 @@ void TPicture::drawMetafile(QPainter& painter, const QRect& target) const {
     if (m_data->renderedSize != size || m_data->renderedPart != part) {
         m_data->rendered = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
         m_data->rendered.fill(Qt::transparent);
-        QPainter svgPainter(&m_data->rendered);
-        svgPainter.translate(-part.topLeft());
-        m_data->svg->render(&svgPainter, QRectF(QPointF(0, 0), QSizeF(size)));
+        m_data->metafile->render(m_data->rendered, part, size);
         m_data->renderedSize = size;
         m_data->renderedPart = part;
     }

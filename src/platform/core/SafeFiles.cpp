@@ -17,9 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <filesystem>
+#include <QDir>
+#include <fcntl.h>
 #include <io.h>
-#include <system_error>
+#include <windows.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -167,19 +168,40 @@ void syncFolders(const QStringList& folders) {
 #else
 
 // Windows: the file reaches the disk before this returns; there is nothing left to sync.
+std::wstring windowsPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString windowsReason() {
+    return qt_error_string(int(GetLastError()));
+}
+
 bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
                   QString* reason) {
     *fd = -1;
-    QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-              file.write(bytes) == bytes.size() && file.flush() && _commit(file.handle()) == 0;
+    HANDLE file = CreateFileW(windowsPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *reason = windowsReason();
+        return false;
+    }
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 30));
+        ok = WriteFile(file, bytes.constData() + done, chunk, &written, nullptr) && written > 0;
+        done += written;
+    }
+    ok = ok && FlushFileBuffers(file);
     if (!ok)
-        *reason = file.errorString();
-    file.close();
-    if (ok && QFileInfo(modelFile).isFile())
-        QFile::setPermissions(path, QFile::permissions(modelFile));
+        *reason = windowsReason();
+    CloseHandle(file);
+    // Attributes such as hidden or archive stay those of the replaced file.
+    const DWORD model = GetFileAttributesW(windowsPath(modelFile).c_str());
+    if (ok && model != INVALID_FILE_ATTRIBUTES && !(model & FILE_ATTRIBUTE_DIRECTORY))
+        SetFileAttributesW(windowsPath(path).c_str(), model & ~DWORD(FILE_ATTRIBUTE_READONLY));
     if (!ok)
-        QFile::remove(path);
+        DeleteFileW(windowsPath(path).c_str());
     return ok;
 }
 
@@ -193,13 +215,12 @@ bool closeSyncedFile(const QString&, int*, QString*) {
 
 void closeNewFile(int*) {}
 
+// Takes the place of an existing file in one step, written through to the disk.
 bool renameFile(const QString& from, const QString& to, QString* reason) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
-                            std::filesystem::path(to.toStdWString()), error);
-    if (!error)
+    if (MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    *reason = QString::fromStdString(error.message());
+    *reason = windowsReason();
     return false;
 }
 
@@ -412,8 +433,65 @@ TReadFile openReadFile(const QString& path, qint64 maxBytes) {
 
 #else
 
+// The place of the open file itself, as the system resolved it when it was opened.
+bool TGameFolders::holdsOpenHandle(void* handle) const {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length < buffer.size())
+            break;
+        buffer.resize(length + 1);
+    }
+    if (length == 0)
+        return false;
+    QString real = QString::fromWCharArray(buffer.data(), qsizetype(length));
+    if (real.startsWith(u"\\\\?\\UNC\\"_s))
+        real = u"\\\\"_s + real.mid(8);
+    else if (real.startsWith(u"\\\\?\\"_s))
+        real = real.mid(4);
+    return holdsRealPath(QDir::fromNativeSeparators(real));
+}
+
 TReadFile openReadFile(const QString& path, qint64 maxBytes) {
-    return openByName(path, maxBytes);
+    using Refusal = TReadFile::Refusal;
+    if (path.startsWith(u':'))
+        return openByName(path, maxBytes);
+    if (QFileInfo(path).isDir())
+        return refused(Refusal::Folder, folderReason());
+    HANDLE handle = CreateFileW(windowsPath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return refused(Refusal::CannotOpen, windowsReason());
+    LARGE_INTEGER size{};
+    TReadFile file;
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        file = refused(Refusal::NotRegular, u"Not a regular file"_s);
+    else if (!GetFileSizeEx(handle, &size))
+        file = refused(Refusal::CannotOpen, windowsReason());
+    else if (size.QuadPart > maxBytes)
+        file = refused(Refusal::TooLarge, {}, size.QuadPart);
+    else if (const TGameFolders* folders = TGameFolders::current();
+             folders && !folders->holdsOpenHandle(handle))
+        file = refused(Refusal::Outside, outsideGameFoldersReason());
+    if (file.refusal != Refusal::None) {
+        CloseHandle(handle);
+        return file;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return refused(Refusal::CannotOpen, systemReason(errno));
+    }
+    file.size = size.QuadPart;
+    file.file = std::make_unique<QFile>();
+    if (!file.file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        return refused(Refusal::CannotOpen, file.file->errorString());
+    }
+    return file;
 }
 
 #endif

@@ -36,6 +36,10 @@ public:
     // Whether the file open as `fd`, opened by the name `path`, lies inside.
     bool holdsOpenFile(int fd, const QString& path) const;
 #endif
+#ifdef Q_OS_WIN
+    // Whether the file open as the Windows handle `handle` lies inside, by its final path.
+    bool holdsOpenHandle(void* handle) const;
+#endif
 
 private:
     bool holdsRealPath(const QString& realPath) const;

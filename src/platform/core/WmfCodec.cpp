@@ -11,8 +11,10 @@
 #include <memory>
 #include <vector>
 
+#ifndef Q_OS_WIN
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#endif
 
 namespace {
 
@@ -21,7 +23,6 @@ using le::u16;
 using le::u32;
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
-constexpr qsizetype PlaceableHeaderSize = 22;
 constexpr qsizetype MetaHeaderSize = 18;
 constexpr qsizetype MaxRecordField = 12; // in the header after the placeable one
 constexpr quint16 FunctionEndOfFile = 0;
@@ -175,6 +176,8 @@ QSize naturalSize(const QByteArray& bytes) {
     return QSize(int(width), int(height));
 }
 
+#ifndef Q_OS_WIN
+
 // libwmf measures text with the 13 standard PostScript faces; the Liberation faces stand
 // in for them. libwmf caches faces by file path, so every name needs a path of its own:
 // the two extra names reach their files through "./".
@@ -243,23 +246,32 @@ Api createApi() {
     return owned;
 }
 
+#endif
+
 } // namespace
 
 bool isPlaceableMetafile(const QByteArray& bytes) {
     return bytes.size() >= 4 && u32(bytes, 0) == PlaceableKey;
 }
 
-TMetafileSvg placeableMetafileToSvg(const QByteArray& bytes) {
+TCheckedMetafile checkPlaceableMetafile(const QByteArray& bytes) {
     const RecordScan scan = scanRecords(bytes);
-    const qsizetype length = scan.length;
-    if (length == 0)
+    if (scan.length == 0)
         throwInvalidMetafile();
-    const QSize size = naturalSize(bytes);
+    TCheckedMetafile metafile{TCheckedMetafile::Kind::Placeable, bytes.left(scan.length),
+                              naturalSize(bytes)};
+    // libwmf reserves a buffer after the header's largest-record field: give it the largest
+    // record there really is.
+    qToLittleEndian(scan.largestRecord,
+                    metafile.records.data() + PlaceableHeaderSize + MaxRecordField);
+    return metafile;
+}
 
-    QByteArray records = bytes.left(length);
-    // The library reserves a buffer after the header's largest-record field: give it the
-    // largest record there really is.
-    qToLittleEndian(scan.largestRecord, records.data() + PlaceableHeaderSize + MaxRecordField);
+#ifndef Q_OS_WIN
+
+QByteArray placeableMetafileToSvg(const TCheckedMetafile& metafile) {
+    QByteArray records = metafile.records;
+    const qsizetype length = records.size();
     Api api = createApi();
     wmfD_Rect box{};
     if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char*>(records.data()), long(length)) !=
@@ -272,8 +284,8 @@ TMetafileSvg placeableMetafileToSvg(const QByteArray& bytes) {
     device->out = wmf_stream_create(api.get(), nullptr);
     device->Description = noDescription;
     device->bbox = box;
-    device->width = unsigned(size.width());
-    device->height = unsigned(size.height());
+    device->width = unsigned(metafile.size.width());
+    device->height = unsigned(metafile.size.height());
     device->flags |= WMF_SVG_INLINE_IMAGES;
     const wmf_error_t played = wmf_play(api.get(), 0, &box);
     char* out = nullptr;
@@ -282,5 +294,7 @@ TMetafileSvg placeableMetafileToSvg(const QByteArray& bytes) {
     if (played != wmf_E_None || !out)
         throwInvalidMetafile();
     // The buffer belongs to the library's allocator and goes with the API handle.
-    return {QByteArray(out, qsizetype(outLength)), size};
+    return QByteArray(out, qsizetype(outLength));
 }
+
+#endif
