@@ -225,15 +225,36 @@ TEST_F(Saver, SavingOverAnExistingSkinKeepsKeysItDoesNotWrite) {
     EXPECT_TRUE(QFileInfo(skins(QStringLiteral("Keramik/Cash.ico"))).isFile());
 }
 
-TEST_F(Saver, InactivePanelIsSavedAsAnEmptyBitmapAndOpensAgain) {
-    form.images()[12]->setPicture(TPicture::emptyBitmap());
-    save(QStringLiteral("Пустая"));
-    EXPECT_EQ(QFileInfo(skins(QStringLiteral("Пустая/Videocard.bmp"))).size(), 0);
-    TMainForm reopened{nullptr, false};
-    reopened.setGameDir(form.gameDir());
-    ASSERT_NO_THROW(LoadSkin(reopened, form.gameDir() + QStringLiteral("\\Skins\\Пустая.zvs")));
-    EXPECT_TRUE(reopened.images()[12]->picture().hasGraphic());
-    EXPECT_TRUE(reopened.images()[12]->picture().isEmpty());
+// An element the skin had off (a picture without pixels) is saved off, without a file, and
+// still lets the skin be saved: the taskbar as well as a panel.
+TEST_F(Saver, AnInactiveElementIsSavedInactiveAndOpensAgain) {
+    const struct {
+        const char* key;
+        TImage* image;
+    } cases[] = {{"Videocard", form.images()[12]}, {"Taskbar", form.taskbar()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QLatin1String(c.key);
+        c.image->setPicture(TPicture::emptyBitmap());
+        form.N1Click();
+        EXPECT_TRUE(form.actions().N5->isEnabled());
+        const QString name = QStringLiteral("Без") + key;
+        save(name);
+        const TIniFile ini(skins(name + QStringLiteral(".zvs")));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Bitmaps parameters"),
+                                  key + QStringLiteral("Active"), -1),
+                  0);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Bitmaps"), key, QStringLiteral("none")),
+                  QStringLiteral("none"));
+        EXPECT_FALSE(QFileInfo::exists(skins(name + u'/' + key + QStringLiteral(".bmp"))));
+        TMainForm reopened{nullptr, false};
+        reopened.setGameDir(form.gameDir());
+        ASSERT_NO_THROW(LoadSkin(reopened, form.gameDir() + QStringLiteral("\\Skins\\") + name +
+                                               QStringLiteral(".zvs")));
+        const TImage* again = reopened.findChild<TImage*>(c.image->objectName());
+        EXPECT_TRUE(again->picture().hasGraphic());
+        EXPECT_TRUE(again->picture().isEmpty());
+    }
 }
 
 struct FailureCase {

@@ -35,8 +35,10 @@ private:
         ini.WriteString(Bitmaps, key, relative);
     }
 
+    // A picture without pixels (an element the skin had off) is written off again: as an
+    // empty file it would be a broken 0 x 0 picture to the game.
     void writeActivePicture(const TSkinPicture& p, const QString& key) {
-        const bool active = p.picture.hasGraphic();
+        const bool active = p.picture.hasGraphic() && !p.picture.isEmpty();
         if (active)
             writePicture(key, p.picture.saveExtension(), p.picture.fileBytes());
         ini.WriteFlag(BitmapsParameters, key + Active, active);
