@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,54 @@ TEST(Dragging, ADraggedButtonStaysPressedAndDoesNotClick) {
     pointer.moveTo({640, 570});
     EXPECT_EQ(home->pos(), QPoint(536, 496));
     EXPECT_EQ(f.images()[4]->pos(), QPoint(632, 560));
+}
+
+// A drag is one step from the press of its button to that button's release: another button
+// pressed and released in between neither ends it nor moves its grab point, nor clicks or
+// opens a menu on the way.
+TEST(Dragging, OtherButtonsDuringADragLeaveItOneStep) {
+    const struct {
+        const char* name;
+        Qt::MouseButton drag;
+        Qt::MouseButton other;
+    } cases[] = {
+        {"right click during a left drag", Qt::LeftButton, Qt::RightButton},
+        {"left click during a right drag", Qt::RightButton, Qt::LeftButton},
+        {"middle click during a left drag", Qt::LeftButton, Qt::MiddleButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPointer pointer;
+        ASSERT_TRUE(pointer.shown);
+        TMainForm& f = pointer.form;
+        TBmpButton* home = f.buttons()[10];
+        const QPoint start = home->pos();
+        int clicks = 0;
+        QObject::connect(home, &QAbstractButton::clicked, [&] { ++clicks; });
+
+        pointer.press(c.drag, {420, 580});
+        pointer.moveTo({450, 580});
+        EXPECT_FALSE(f.groupImage()->isVisible());
+        pointer.press(c.other, {452, 578}); // a little off: the grab point stays
+        EXPECT_FALSE(f.groupImage()->isVisible());
+        pointer.release(c.other, {452, 578});
+        EXPECT_FALSE(f.groupImage()->isVisible());
+        EXPECT_TRUE(f.dragActive());
+        pointer.moveTo({470, 560});
+        pointer.release(c.drag, {470, 560});
+        // A right drag opens its menu at its release, as a right click does.
+        EXPECT_EQ(f.groupImage()->isVisible(), c.drag == Qt::RightButton);
+        f.groupImage()->close();
+
+        EXPECT_EQ(home->pos(), start + QPoint(50, -20));
+        EXPECT_FALSE(f.dragActive());
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(f.isWindowModified());
+        EXPECT_EQ(f.undoStack()->count(), 1);
+        f.actions().Undo->trigger();
+        EXPECT_EQ(home->pos(), start);
+        EXPECT_FALSE(f.isWindowModified());
+    }
 }
 
 // The mouse buttons' events an element receives, by type.

@@ -41,13 +41,11 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: // a quick second press grabs the element too
-            press(static_cast<QMouseEvent*>(event));
-            return false;
+            return press(static_cast<QMouseEvent*>(event));
         case QEvent::MouseMove:
             return move(static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
-            release(static_cast<QMouseEvent*>(event));
-            return false;
+            return release(static_cast<QMouseEvent*>(event));
         case QEvent::ContextMenu:
             return holdMenuBack(static_cast<QContextMenuEvent*>(event));
         default:
@@ -58,7 +56,12 @@ protected:
 private:
     static QPoint at(const QMouseEvent* event) { return event->position().toPoint(); }
 
-    void press(QMouseEvent* event) {
+    // The buttons pressed and released while another one drags belong to its drag: the
+    // element neither takes them (no pressed frame, no click) nor opens its menu. A second
+    // press of the drag's own button (Qt can deliver one press twice) reaches it as before.
+    bool press(QMouseEvent* event) {
+        if (m_form.dragActive())
+            return event->button() != m_form.dragButton();
         m_moved = false;
         if (event->button() == Qt::RightButton) {
             m_rightHeld = true;
@@ -68,6 +71,7 @@ private:
             m_form.BmpButton1MouseDown(m_element, event->button(), event->modifiers(),
                                        at(event).x(), at(event).y());
         });
+        return false;
     }
 
     bool move(QMouseEvent* event) {
@@ -88,7 +92,9 @@ private:
         return true;
     }
 
-    void release(QMouseEvent* event) {
+    bool release(QMouseEvent* event) {
+        if (m_form.dragActive() && event->button() != m_form.dragButton())
+            return true;
         runReported([&] {
             m_form.BmpButton1MouseUp(m_element, event->button(), event->modifiers(), at(event).x(),
                                      at(event).y());
@@ -105,13 +111,16 @@ private:
                 resend(m_element, &menu);
             }
         }
+        return false;
     }
 
     bool holdMenuBack(QContextMenuEvent* event) {
-        if (event->reason() != QContextMenuEvent::Mouse || !m_rightHeld)
+        if (event->reason() != QContextMenuEvent::Mouse)
             return false;
-        m_menuOwed = true;
-        return true;
+        if (m_rightHeld)
+            m_menuOwed = true;
+        // Held back to the release of a right drag; dropped during a drag by another button.
+        return m_rightHeld || m_form.dragActive();
     }
 
     void resend(QWidget* to, QEvent* event) {
@@ -143,10 +152,15 @@ void TMainForm::connectDragging() {
         route(label, *this, &TMainForm::UsernameLabelMouseMove);
 }
 
-void TMainForm::BmpButton1MouseDown(QWidget* element, Qt::MouseButton, Qt::KeyboardModifiers, int x,
-                                    int y) {
+// A drag runs from the press of one button to the release of that same button: presses and
+// releases of other buttons in between change neither its grab point nor its undo step.
+void TMainForm::BmpButton1MouseDown(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers,
+                                    int x, int y) {
+    if (m_dragActive)
+        return;
     setCurrentElement(element);
     m_dragActive = true;
+    m_dragButton = button;
     m_dragStart = editState();
     m_grabX = x;
     m_grabY = y;
@@ -179,7 +193,10 @@ void TMainForm::moveByPointer(QWidget* element, Qt::KeyboardModifiers shift, int
     m_coordinates->showFor(element, true);
 }
 
-void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton button, Qt::KeyboardModifiers, int,
+                                  int) {
+    if (!m_dragActive || button != m_dragButton)
+        return;
     m_dragActive = false;
     m_unfoldLimit = m_buttons[1]->y();
     m_marks->clearGuides();

@@ -199,6 +199,8 @@ public:
     void BmpButton1MouseUp(QWidget* element, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                            int x, int y);
     bool dragActive() const { return m_dragActive; }
+    // The button whose press began the drag under way.
+    Qt::MouseButton dragButton() const { return m_dragButton; }
     QPoint grabPoint() const { return {m_grabX, m_grabY}; }
 
     // Arrangement commands of the Extra menu (Arrangement.cpp): the taskbar image ...
@@ -323,6 +325,7 @@ private:
 
     // Dragging.
     bool m_dragActive = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
     int m_grabX = 0;
     int m_grabY = 0;
     std::optional<TEditState> m_dragStart; // the state at the press, for the drag's step
