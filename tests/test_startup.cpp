@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -404,6 +405,35 @@ TEST(Startup, FormCreateInstallsTheHandPointerForThePanelPictures) {
 }
 
 // The whole window, title bar and borders included, is centred; the frame is fixed.
+#ifdef TESSARIN_PROGRAM
+// The usage and the version need no window system: the program answers them where no display
+// is, as in a terminal over ssh or a packaging script.
+TEST(Startup, HelpAndVersionAnswerWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    const struct {
+        const char* argument;
+        QString output;
+    } cases[] = {
+        {"--help", QStringLiteral("Редактор скинов для игры Зелвора 4.")},
+        {"-h", QStringLiteral("--version")},
+        {"--version", QStringLiteral("tessarin " TESSARIN_VERSION "\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TESSARIN_PROGRAM), {QLatin1String(c.argument)});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(c.output)) << out.toStdString();
+    }
+}
+#endif
+
 TEST(Startup, MainWindowShowsCentredWithAFixedFrame) {
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};

@@ -100,7 +100,38 @@ QString findGameFolder() {
     return *chosen;
 }
 
+// The program's command line: help, version and the one path.
+struct TCommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+
+    TCommandLine() {
+        parser.setApplicationDescription(QStringLiteral("Редактор скинов для игры Зелвора 4."));
+        parser.addPositionalArgument(
+            QStringLiteral("путь"),
+            QStringLiteral("Папка с игрой Зелвора 4 или файл скина (.zvs) из её папки Skins."),
+            QStringLiteral("[путь]"));
+    }
+
+    // Prints the usage or the version and ends the program, when either is asked for.
+    void answerHelpOrVersion() {
+        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+            parser.showHelp();
+        if (parser.isSet(version))
+            parser.showVersion();
+    }
+};
+
 } // namespace
+
+void AnswerHelpOrVersion(int& argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    TCommandLine line;
+    // A faulty command line is told in the window's words, once the window system is up.
+    if (line.parser.parse(QCoreApplication::arguments()))
+        line.answerHelpOrVersion();
+}
 
 TGameFolderCheck CheckGameFolder(const QString& folder) {
     const QString prefix = folder.isEmpty() ? QString() : folder + u'/';
@@ -162,20 +193,11 @@ void showCentred(QWidget& window) {
 int RunTessarin(const QStringList& arguments) {
     TApplication::setTitle(QStringLiteral("Тессарин для игры Зелвора 4"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Редактор скинов для игры Зелвора 4."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("путь"),
-        QStringLiteral("Папка с игрой Зелвора 4 или файл скина (.zvs) из её папки Skins."),
-        QStringLiteral("[путь]"));
+    TCommandLine line;
+    QCommandLineParser& parser = line.parser;
     if (!parser.parse(QStringList{QCoreApplication::applicationFilePath()} + arguments))
         return refuseArguments(parser.errorText());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp();
-    if (parser.isSet(version))
-        parser.showVersion();
+    line.answerHelpOrVersion();
     const QStringList named = parser.positionalArguments();
     if (named.size() > 1)
         return refuseArguments(

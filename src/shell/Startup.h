@@ -42,6 +42,10 @@ TWindows CreateWindows(const QString& startSkin = {});
 // Shows `window` with its frame, title bar included, centred on the screen it is on.
 void showCentred(QWidget& window);
 
+// Answers --help and --version, and ends the program, before anything needs a window
+// system; returns when the command line asks for neither.
+void AnswerHelpOrVersion(int& argc, char** argv);
+
 // The whole start-up after the application object exists: where the game is, windows, the
 // folder check, then the message loop or the refusal. `arguments` is the command line after
 // the program's name. Returns the exit code.
