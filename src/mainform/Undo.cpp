@@ -40,7 +40,11 @@ void TMainForm::buildEditMenu() {
     m_actions.Undo->setShortcuts(QKeySequence::Undo);
     m_actions.Redo = menu->addAction(redo);
     m_actions.Redo->setObjectName(QStringLiteral("Redo"));
-    m_actions.Redo->setShortcuts(QKeySequence::Redo);
+    // Linux desktops give Qt's standard Redo as Ctrl+Shift+Z alone; Ctrl+Y redoes everywhere.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y); !redoKeys.contains(ctrlY))
+        redoKeys << ctrlY;
+    m_actions.Redo->setShortcuts(redoKeys);
     connectReported(m_actions.Undo, &QAction::triggered, this, &TMainForm::UndoClick);
     connectReported(m_actions.Redo, &QAction::triggered, this, &TMainForm::RedoClick);
 
