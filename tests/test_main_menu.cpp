@@ -6,8 +6,11 @@
 #include "shell/About.h"
 #include "support/ScriptedModal.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +132,59 @@ TEST_F(MainMenu, EachItemRunsItsOwnCommand) {
         EXPECT_EQ(asks, c.asks) << name;
     }
     EXPECT_TRUE(form.isVisible()) << "exit was not confirmed";
+}
+
+// In every menu of the window one letter leads to one item, and the editor's own items have
+// theirs: pressed in their open menu, the letter chooses the item.
+TEST_F(MainMenu, AccessKeysAreUniqueInEachMenuAndChooseTheEditorsOwnItems) {
+    QList<QWidget*> menus{form.mainMenu1()};
+    for (QMenu* menu : form.findChildren<QMenu*>())
+        menus.append(menu);
+    for (const QWidget* menu : std::as_const(menus)) {
+        QHash<QString, QString> taken; // the key, by the item that has it
+        for (const QAction* action : menu->actions()) {
+            const QString key = QKeySequence::mnemonic(action->text()).toString();
+            if (key.isEmpty())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << menu->objectName().toStdString() << ": " << action->text().toStdString()
+                << " and " << taken.value(key).toStdString();
+            taken.insert(key, action->text());
+        }
+    }
+
+    struct Case {
+        QAction* TMainActions::*item;
+        QMenu* menu;
+        char16_t key;
+    };
+    giveAllPictures(); // the export is offered only then
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QMenu* file = form.actions().N1->menu();
+    const std::vector<Case> cases = {
+        {&TMainActions::ImportArchive, file, u'м'},
+        {&TMainActions::ExportArchive, file, u'э'},
+        {&TMainActions::EditExternally, form.groupImage(), u'и'},
+        {&TMainActions::ShowInFolder, form.groupImage(), u'к'},
+        {&TMainActions::Position, form.groupImage(), u'о'},
+        {&TMainActions::TextPosition, form.textPopup(), u'о'},
+    };
+    for (const Case& c : cases) {
+        QAction* action = item(c.item);
+        SCOPED_TRACE(action->objectName().toStdString());
+        form.Image1ContextPopup(form.buttons()[1]);
+        form.UsernameLabelContextPopup(form.usernameLabel());
+        c.menu->popup(form.mapToGlobal(QPoint(100, 100)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
+        action->setEnabled(true); // the file items want a picture read from a file
+        const QSignalSpy chosen(action, &QAction::triggered);
+        const QChar key(c.key);
+        QTest::sendKeyEvent(QTest::Click, c.menu, Qt::Key(key.toUpper().unicode()), QString(key),
+                            Qt::NoModifier);
+        EXPECT_EQ(chosen.count(), 1);
+        EXPECT_FALSE(c.menu->isVisible());
+    }
 }
 
 TEST_F(MainMenu, SaveIsEnabledOnlyWhileEveryButtonAndTheTaskbarHaveAPicture) {

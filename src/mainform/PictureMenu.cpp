@@ -37,9 +37,9 @@ const MenuEntry PictureMenu[] = {
     {&TMainActions::N14, "N14", u"&Прозрачность", &TMainForm::N14Click, u"изменение прозрачности"},
     // The editor's own items after the specified ones: the picture's file outside the editor.
     {&TMainActions::FileItemsSeparator, "FileItemsSeparator", u"-", nullptr, nullptr},
-    {&TMainActions::EditExternally, "EditExternally", u"Изменить во внешней программе",
+    {&TMainActions::EditExternally, "EditExternally", u"&Изменить во внешней программе",
      &TMainForm::EditExternallyClick, nullptr},
-    {&TMainActions::ShowInFolder, "ShowInFolder", u"Показать в папке",
+    {&TMainActions::ShowInFolder, "ShowInFolder", u"По&казать в папке",
      &TMainForm::ShowInFolderClick, nullptr},
 };
 

@@ -88,7 +88,7 @@ void TMainForm::buildPlacement() {
     const auto position = [this](QMenu* menu, QAction*& item, const char* name,
                                  void (TMainForm::*handler)()) {
         menu->addSeparator()->setObjectName(QLatin1String(name) + QStringLiteral("Separator"));
-        item = menu->addAction(QStringLiteral("Положение..."));
+        item = menu->addAction(QStringLiteral("П&оложение..."));
         item->setObjectName(QLatin1String(name));
         connectEdit(item, MoveStep, handler);
     };
