@@ -1,6 +1,7 @@
 #include "catalogue/Skn.h"
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
+#include "platform/MenuBarNote.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ZipArchive.h"
@@ -13,9 +14,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUndoStack>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <zip.h>
@@ -530,6 +534,77 @@ TEST_F(ArchiveMenu, ASkinOfTheSameNameIsReplacedOnlyWhenAnsweredYes) {
     QFile skin(game.file(u"Skins/Keramik.zvs"_s));
     ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
     EXPECT_EQ(skin.readAll(), renamedSkinFiles(game.path(), u"Sumerki"_s, u"Keramik"_s)[0].second);
+}
+
+// The Unix mode of every entry of the zip file `path`, by name.
+QMap<QString, zip_uint32_t> modesOf(const QString& path) {
+    QMap<QString, zip_uint32_t> modes;
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    EXPECT_NE(zip, nullptr);
+    if (!zip)
+        return modes;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes);
+        modes.insert(QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0)),
+                     system == ZIP_OPSYS_UNIX ? attributes >> 16 : 0);
+    }
+    zip_discard(zip);
+    return modes;
+}
+
+// The export offers the name of the skin loaded or last saved, writes files and folders that
+// only their owner may change, and says at the menu bar's right end that it is done.
+TEST_F(ArchiveMenu, ExportIsNamedAfterTheSkinAndSaysItIsDone) {
+    auto* note = form.mainMenu1()->findChild<TMenuBarNote*>(u"DoneNote"_s);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(form.mainMenu1()->cornerWidget(Qt::TopRightCorner), note->parentWidget());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize window = form.size();
+    EXPECT_TRUE(note->isHidden()) << "nothing to say yet";
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString offered;
+    };
+    const std::vector<Case> cases = {
+        {"the skin the editor started with", [] {}, u"Keramik.zip"_s},
+        {"a skin saved under a new name",
+         [&] {
+             modal->answer(std::optional<QString>(u"Копия"_s));
+             modal->answer(TMsgResult::No);
+             form.actions().N5->trigger();
+         },
+         u"Копия.zip"_s},
+        {"a skin opened", [&] { LoadSkin(form, game.file(u"Skins/Sumerki.zvs"_s)); },
+         u"Sumerki.zip"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        modal->clearCalls();
+        const QString zip = outside.filePath(c.offered);
+        modal->answer(std::optional<QString>(zip));
+        form.actions().ExportArchive->trigger();
+        ASSERT_EQ(modal->calls().size(), 1u);
+        EXPECT_EQ(modal->calls()[0].kind, u"saveArchive"_s);
+        EXPECT_EQ(modal->calls()[0].extra, c.offered);
+
+        const QMap<QString, zip_uint32_t> modes = modesOf(zip);
+        ASSERT_FALSE(modes.isEmpty());
+        for (auto [entry, mode] : modes.asKeyValueRange())
+            EXPECT_EQ(mode, entry.endsWith(u'/') ? 040755u : 0100644u) << entry.toStdString();
+
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), u"Скин экспортирован в "_s + c.offered);
+        EXPECT_TRUE(form.mainMenu1()->rect().contains(
+            QRect(note->mapTo(form.mainMenu1(), QPoint()), note->size())))
+            << "shown whole inside the bar";
+        EXPECT_EQ(form.size(), window) << "the window keeps its size";
+    }
 }
 
 TEST_F(ArchiveMenu, ExportThenImportGivesBackWhatASaveWrites) {

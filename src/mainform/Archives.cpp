@@ -2,6 +2,7 @@
 // archive dropped onto the window.
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
+#include "platform/MenuBarNote.h"
 #include "platform/Modal.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SafeFiles.h"
@@ -29,8 +30,9 @@ void TMainForm::importArchive(const QString& file) {
 }
 
 void TMainForm::ExportArchiveClick() {
+    const QString name = m_skinName.isEmpty() ? QStringLiteral("Новый скин") : m_skinName;
     const auto file = Modal().saveArchive(this, QStringLiteral("Экспорт скина в архив"),
-                                          QStringLiteral("Новый скин.zip"));
+                                          name + QStringLiteral(".zip"));
     if (!file)
         return;
     // The archive is named after the skin it holds.
@@ -38,4 +40,6 @@ void TMainForm::ExportArchiveClick() {
     QString reason;
     if (!replaceFile(*file, archive, &reason))
         throwCannotCreateFile(*file, reason);
+    m_doneNote->say(QStringLiteral("Скин экспортирован в %1").arg(QFileInfo(*file).fileName()),
+                    std::chrono::seconds(8));
 }

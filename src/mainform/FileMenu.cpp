@@ -4,6 +4,7 @@
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
+#include "platform/MenuBarNote.h"
 #include "platform/Modal.h"
 #include "platform/core/Paths.h"
 
@@ -82,6 +83,7 @@ void TMainForm::buildMainMenu() {
         action->setObjectName(name);
         m_actions.*entry.slot = action;
     }
+    m_doneNote = new TMenuBarNote(m_mainMenu1, QStringLiteral("DoneNote"));
     connectReported(m_actions.N1->menu(), &QMenu::aboutToShow, this, &TMainForm::N1Click);
     connectReported(m_actions.N2, &QAction::triggered, this, &TMainForm::N2Click);
     connectReported(m_actions.N4, &QAction::triggered, this, &TMainForm::N4Click);

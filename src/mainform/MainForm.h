@@ -26,6 +26,7 @@ class TImage;
 class TPlacementMarks;
 class TCoordinatesLabel;
 class TFileWatch;
+class TMenuBarNote;
 
 namespace elements {
 struct Panel;
@@ -160,6 +161,11 @@ public:
     // The skin file (in Skins) the chooser selects when it opens next, once; empty for its
     // first entry.
     QString takeSkinToSelect() { return std::exchange(m_skinToSelect, QString()); }
+    // The name of the skin last loaded whole or saved; empty before either.
+    const QString& skinName() const { return m_skinName; }
+    void setSkinName(const QString& name) { m_skinName = name; }
+    // The note at the right end of the menu bar that says a command is done.
+    TMenuBarNote* doneNote() const { return m_doneNote; }
 
     // Picture menu (PictureMenu.cpp), acting on the context element.
     void Image1ContextPopup(QWidget* element);
@@ -303,6 +309,7 @@ private:
     int m_unfoldLimit = 0;
     std::unique_ptr<TEditHistory> m_history;
     QString m_skinToSelect;
+    QString m_skinName;
 
     // Design controls.
     std::array<QGroupBox*, 13> m_groupBoxes{};
@@ -315,6 +322,7 @@ private:
     QMenu* m_groupImage = nullptr;
     QMenu* m_textPopup = nullptr;
     TMainActions m_actions;
+    TMenuBarNote* m_doneNote = nullptr;
 
     // Picture and text menus.
     QWidget* m_contextElement = nullptr;

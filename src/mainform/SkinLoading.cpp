@@ -17,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 using namespace elements;
@@ -154,6 +155,10 @@ void LoadSkin(TMainForm& form, const QString& path) {
     const TGameFolders inside(form.gameDir()); // for the skin file and its pictures
     // The skin file as it was when the load began (see TIniText).
     applyAsStep(form, TIniText::readFile(path));
+    // The skin is known by its file's name, the game path's last part.
+    const QString file = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+    form.setSkinName(file.endsWith(QStringLiteral(".zvs"), Qt::CaseInsensitive) ? file.chopped(4)
+                                                                                : file);
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {

@@ -24,6 +24,7 @@ void TMainForm::N5Click() {
         saveSkin(skin(), m_gameDir, *name);
     }
     undoStack()->setClean();
+    m_skinName = *name;
     if (Modal().messageBox(
             this,
             QStringLiteral(

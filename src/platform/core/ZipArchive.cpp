@@ -273,8 +273,15 @@ TZipWriter::TZipWriter() : m(std::make_unique<State>()) {
 
 TZipWriter::~TZipWriter() = default;
 
+// libzip's default modes are 0666 and 0777, which unzip would give every user the right to
+// change; the archive asks for what a file and a folder of one's own usually have.
+constexpr zip_uint32_t FileMode = 0100644;
+constexpr zip_uint32_t FolderMode = 040755;
+
 void TZipWriter::addFolder(const QString& name) {
-    if (zip_dir_add(m->zip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+    const zip_int64_t index = zip_dir_add(m->zip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    if (index < 0 || zip_file_set_external_attributes(m->zip, zip_uint64_t(index), 0,
+                                                      ZIP_OPSYS_UNIX, FolderMode << 16) < 0)
         m->fail(name);
 }
 
@@ -283,10 +290,15 @@ void TZipWriter::addFile(const QString& name, const QByteArray& bytes) {
     zip_source_t* source = zip_source_buffer(m->zip, kept.constData(), kept.size(), 0);
     if (!source)
         m->fail(name);
-    if (zip_file_add(m->zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index =
+        zip_file_add(m->zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         m->fail(name);
     }
+    if (zip_file_set_external_attributes(m->zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         FileMode << 16) < 0)
+        m->fail(name);
 }
 
 QByteArray TZipWriter::finish() {
