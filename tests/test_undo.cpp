@@ -359,6 +359,34 @@ TEST_F(Undo, TheEditMenuSitsBetweenFileAndExtraWithTheStandardKeys) {
     EXPECT_EQ(form.buttons()[7]->pos(), moved) << "Ctrl+Shift+Z";
 }
 
+// A JPEG keeps only its file (and what its last drawing decoded), and the history counts
+// that, not its decoded size: three loads of large JPEGs stay three steps.
+TEST_F(Undo, AJpegCountsAsTheFileItKeeps) {
+    ASSERT_TRUE(shown);
+    const TSkinState first = skinState(form);
+    constexpr int Width = 8192;
+    constexpr int Height = 4096; // 128 MB decoded: two of them would pass the limit
+    qint64 files = 0;
+    for (const uchar shade : {40, 120, 200}) {
+        const std::vector<uchar> row(size_t(Width) * 3, shade);
+        const QByteArray bytes = samples::jpeg(Width, Height, samples::JpegKind::Baseline,
+                                               [&](int) { return row.data(); });
+        files += bytes.size();
+        const QString file = gameFile(u"Large%1.jpg"_s.arg(shade));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        pictureCommand(panel("Computer"), &TMainActions::N8, {std::optional(file)});
+        ASSERT_EQ(panel("Computer")->picture().size(), QSize(Width, Height));
+        QTest::qWait(10); // drawn, as the user sees it
+    }
+    EXPECT_EQ(stack().count(), 3);
+    EXPECT_LT(form.history().heldBytes(), files + (qint64(16) << 20));
+    for (int i = 0; i < 3; ++i)
+        undo();
+    EXPECT_EQ(describeDifference(skinState(form), first), QString());
+}
+
 // Pictures only the history holds are bounded: beyond the limit the oldest steps go.
 TEST_F(Undo, TheOldestStepsGoWhenTheirPicturesPassTheMemoryLimit) {
     ASSERT_TRUE(shown);

@@ -8,7 +8,6 @@
 #include "platform/core/FileWatch.h"
 #include "platform/core/PictureLimits.h"
 #include "platform/core/SafeFiles.h"
-#include "skin/core/SkinChange.h"
 
 #include <QApplication>
 #include <QSet>
@@ -18,11 +17,18 @@
 
 namespace {
 
-// The key the mock-up's skin shares an element's picture by (see forEachPicture).
+// The key the copies of an element's picture share.
 const void* pictureKey(const QWidget* element) {
     if (auto* button = qobject_cast<const TBmpButton*>(element))
         return button->image().isNull() ? nullptr : button->image().constBits();
     return static_cast<const TImage*>(element)->picture().sharedKey();
+}
+
+// What an element's picture counts against a load's budget.
+qint64 budgetBytes(const QWidget* element) {
+    if (auto* button = qobject_cast<const TBmpButton*>(element))
+        return button->image().sizeInBytes();
+    return static_cast<const TImage*>(element)->picture().budgetBytes();
 }
 
 // Whether two pictures show the same thing, so that a file saved unchanged is no edit.
@@ -113,14 +119,14 @@ void TMainForm::reloadPictures(const QList<QWidget*>& targets, const QString& fi
     QSet<const void*> replaced;
     for (const QWidget* element : targets)
         replaced.insert(pictureKey(element));
-    QSet<const void*> others;
+    QSet<const void*> counted = replaced;
     qint64 othersBytes = 0;
-    forEachPicture(skin(), [&](const void* key, qint64 bytes) {
-        if (!replaced.contains(key) && !others.contains(key)) {
-            others.insert(key);
-            othersBytes += bytes;
+    const auto elements = pictureElements();
+    for (const QWidget* element : elements)
+        if (const void* key = pictureKey(element); key && !counted.contains(key)) {
+            counted.insert(key);
+            othersBytes += budgetBytes(element);
         }
-    });
     std::optional<TGameFolders> inside;
     if (m_confinedFiles.contains(file))
         inside.emplace(m_gameDir);

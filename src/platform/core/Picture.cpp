@@ -234,6 +234,15 @@ bool TPicture::isSameAs(const TPicture& other) const {
 }
 
 qint64 TPicture::sharedBytes() const {
+    if (!m_data)
+        return m_bytes.size();
+    const Data& d = *m_data;
+    return m_bytes.size() + d.image.sizeInBytes() + (d.gif ? d.gif->rasterBytes() : 0) +
+           (d.metafile ? d.metafile->heldBytes() : 0) + d.masked.sizeInBytes() +
+           d.rendered.sizeInBytes() + d.shown.image.sizeInBytes();
+}
+
+qint64 TPicture::budgetBytes() const {
     return (m_data ? decodedBytes(*m_data) : 0) + m_bytes.size();
 }
 

@@ -51,9 +51,13 @@ public:
     // The same picture: a copy of it, or both without pixels and of one kind. Pictures read
     // twice from one file are two pictures.
     bool isSameAs(const TPicture& other) const;
-    // What tells copies of one picture from other pictures, and the memory they share.
+    // What tells copies of one picture from other pictures, and the memory they share now:
+    // the file's bytes where it keeps them, the pixels, and what its last drawing kept (a
+    // JPEG holds only its file and the part last decoded).
     const void* sharedKey() const { return m_data.get(); }
     qint64 sharedBytes() const;
+    // What it counts against a load's budget (TPictureBudget): a JPEG at its full size.
+    qint64 budgetBytes() const;
 
     // Draws the picture scaled into `target`. With `transparent`, a bitmap leaves out the
     // colour of its bottom-left pixel; other kinds ignore the switch.
