@@ -2,6 +2,7 @@
 #include "platform/Modal.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,29 +80,41 @@ TEST(MessageBox, LongTextsWrapAtTheUsualWidth) {
 
 namespace {
 
-// The place dialog, typed into as a user types and closed with one of its buttons.
-TEST(PositionDialog, TakesTheFullRangeOfASkinsPlacesAndCancelChangesNothing) {
+// The place dialog, typed into as a user types and closed with one of its buttons: it takes
+// only the places it is given, and says why in Russian.
+TEST(PositionDialog, TakesThePlacesItIsGivenAndCancelChangesNothing) {
+    const QRect places(QPoint(-39, -21), QPoint(799, 599));
     struct Case {
         const char* name;
         QString left, top; // typed over the values shown
         const char* button;
         std::optional<QPoint> expected;
+        bool anywhereWithin = false; // instead of `expected`
     };
     const std::vector<Case> cases = {
         {"plain numbers", QStringLiteral("120"), QStringLiteral("576"), "ОК", QPoint(120, 576)},
-        {"the ends of the range", QStringLiteral("-2147483648"), QStringLiteral("2147483647"), "ОК",
-         QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())},
+        {"the ends of the places", QStringLiteral("-39"), QStringLiteral("599"), "ОК",
+         QPoint(-39, 599)},
+        {"beyond them", QStringLiteral("-2147483648"), QStringLiteral("9999"), "ОК", std::nullopt,
+         true},
         {"cancelled", QStringLiteral("5"), QStringLiteral("6"), "Отмена", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString shownLeft;
+        QStringList labels;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
             ASSERT_TRUE(dialog);
             auto* left = dialog->findChild<QSpinBox*>(QStringLiteral("Left"));
             auto* top = dialog->findChild<QSpinBox*>(QStringLiteral("Top"));
-            ASSERT_TRUE(left && top);
+            auto* note = dialog->findChild<QLabel*>(QStringLiteral("Note"));
+            ASSERT_TRUE(left && top && note);
+            labels << note->text();
+            for (QSpinBox* box : {left, top})
+                if (auto* label = qobject_cast<QLabel*>(
+                        static_cast<QFormLayout*>(dialog->layout())->labelForField(box)))
+                    labels << label->text();
             shownLeft = left->text();
             for (auto [box, text] : {std::pair{left, c.left}, std::pair{top, c.top}}) {
                 box->selectAll();
@@ -111,8 +124,16 @@ TEST(PositionDialog, TakesTheFullRangeOfASkinsPlacesAndCancelChangesNothing) {
                 if (b->text() == QString::fromUtf8(c.button))
                     QTest::mouseClick(b, Qt::LeftButton);
         });
-        EXPECT_EQ(Modal().choosePosition(nullptr, QPoint(-7, 9)), c.expected);
+        const std::optional<QPoint> chosen = Modal().choosePosition(nullptr, QPoint(-7, 9), places);
+        if (c.anywhereWithin)
+            EXPECT_TRUE(chosen && places.contains(*chosen))
+                << chosen.value_or(QPoint()).x() << ", " << chosen.value_or(QPoint()).y();
+        else
+            EXPECT_EQ(chosen, c.expected);
         EXPECT_EQ(shownLeft, QStringLiteral("-7"));
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("Хотя бы часть элемента остаётся на "
+                                                      "экране 800 x 600."),
+                                       QStringLiteral("Слева:"), QStringLiteral("Сверху:")}));
     }
 }
 

@@ -8,9 +8,12 @@
 #include "platform/Image.h"
 #include "support/ScriptedModal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <functional>
 #include <gtest/gtest.h>
@@ -325,10 +328,18 @@ TEST_F(Placement, PositionSetsLeftAndTopInOneStepOrNothingWhenCancelled) {
         EXPECT_EQ(stack().index(), steps);
         EXPECT_EQ(modal->calls().back().kind, u"position"_s);
         EXPECT_EQ(modal->calls().back().text, u"%1, %2"_s.arg(start.x()).arg(start.y()));
+        const int left = 1 - element->width();
+        const int top = 1 - element->height();
+        EXPECT_EQ(modal->calls().back().extra, u"%1..799, %2..599"_s.arg(left).arg(top));
 
+        // A place that would hide the element keeps one pixel of it on the screen.
         modal->answer(std::optional(QPoint(-2147483000, 123)));
         c.choose(element);
-        EXPECT_EQ(element->pos(), QPoint(-2147483000, 123));
+        EXPECT_EQ(element->pos(), QPoint(left, 123));
+        form.actions().Undo->trigger();
+        modal->answer(std::optional(QPoint(800, 9999)));
+        c.choose(element);
+        EXPECT_EQ(element->pos(), QPoint(799, 599));
         EXPECT_EQ(stack().index(), steps + 1);
         form.actions().Undo->trigger();
         EXPECT_EQ(element->pos(), start);
@@ -339,6 +350,37 @@ TEST_F(Placement, PositionSetsLeftAndTopInOneStepOrNothingWhenCancelled) {
     EXPECT_FALSE(form.actions().Position->isVisible());
     form.UsernameLabelContextPopup(&form);
     EXPECT_FALSE(form.actions().TextPosition->isVisible());
+}
+
+// Typed into the real dialog, a place that would hide the element keeps part of it on the
+// screen.
+TEST(PositionDialog, KeepsPartOfTheElementOnTheScreen) {
+    TMainForm form{nullptr, false};
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QWidget* button = form.buttons()[8];
+    const QRect screen(0, 0, 800, 600);
+    const struct {
+        QString left, top;
+    } cases[] = {{u"-50"_s, u"9999"_s}, {u"9999"_s, u"-9999"_s}, {u"-2147483648"_s, u"300"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.left + u", "_s + c.top).toStdString());
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            for (auto [name, text] : {std::pair{u"Left"_s, c.left}, std::pair{u"Top"_s, c.top}}) {
+                auto* box = dialog->findChild<QSpinBox*>(name);
+                ASSERT_TRUE(box);
+                box->selectAll();
+                QTest::keyClicks(box, text);
+            }
+            QTest::keyClick(dialog->findChild<QSpinBox*>(u"Top"_s), Qt::Key_Return);
+        });
+        form.Image1ContextPopup(button);
+        form.GroupImagePopup();
+        form.actions().Position->trigger();
+        EXPECT_TRUE(button->geometry().intersects(screen)) << button->x() << ", " << button->y();
+    }
 }
 
 } // namespace

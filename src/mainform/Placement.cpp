@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
+#include "skin/core/Elements.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +78,14 @@ private:
 
     TMainForm& m_form;
 };
+
+// The places that keep at least one pixel of `element` on the screen: an element placed
+// out of sight could be found again only by undo.
+QRect placesOnScreen(const QWidget* element) {
+    const QSize screen = elements::ScreenSize;
+    return QRect(QPoint(1 - std::max(element->width(), 1), 1 - std::max(element->height(), 1)),
+                 QPoint(screen.width() - 1, screen.height() - 1));
+}
 
 } // namespace
 
@@ -158,10 +167,12 @@ void TMainForm::TextPositionClick() {
 }
 
 void TMainForm::placeByNumbers(QWidget* element) {
-    const std::optional<QPoint> place = Modal().choosePosition(this, element->pos());
+    const QRect places = placesOnScreen(element);
+    const std::optional<QPoint> place = Modal().choosePosition(this, element->pos(), places);
     if (!place)
         return;
-    element->move(placeable(place->x()), placeable(place->y()));
+    element->move(std::clamp(place->x(), places.left(), places.right()),
+                  std::clamp(place->y(), places.top(), places.bottom()));
     placed(element);
 }
 

@@ -312,20 +312,30 @@ public:
         return qColorToColor(color);
     }
 
-    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) override {
+    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial,
+                                         const QRect& places) override {
         QDialog dialog(owner);
         dialog.setWindowTitle(QStringLiteral("Положение"));
         auto* form = new QFormLayout(&dialog);
-        const auto spin = [&](const QString& name, int value) {
+        auto* note = new QLabel(QStringLiteral("Хотя бы часть элемента остаётся на экране %1 x %2.")
+                                    .arg(places.right() + 1)
+                                    .arg(places.bottom() + 1),
+                                &dialog);
+        note->setObjectName(QStringLiteral("Note"));
+        form->addRow(note);
+        const auto spin = [&](const QString& name, const QString& label, int value, int from,
+                              int to) {
             auto* box = new QSpinBox(&dialog);
             box->setObjectName(name);
-            box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            box->setRange(from, to);
             box->setValue(value);
-            form->addRow(name, box);
+            form->addRow(label, box);
             return box;
         };
-        QSpinBox* left = spin(QStringLiteral("Left"), initial.x());
-        QSpinBox* top = spin(QStringLiteral("Top"), initial.y());
+        QSpinBox* left = spin(QStringLiteral("Left"), QStringLiteral("Слева:"), initial.x(),
+                              places.left(), places.right());
+        QSpinBox* top = spin(QStringLiteral("Top"), QStringLiteral("Сверху:"), initial.y(),
+                             places.top(), places.bottom());
         auto* buttons = new QDialogButtonBox(&dialog);
         buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
         buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);

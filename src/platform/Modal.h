@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -46,8 +47,10 @@ public:
                                                 const QString& start) = 0;
     virtual std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) = 0;
     virtual std::optional<TColor> chooseColor(QWidget* owner, TColor initial) = 0;
-    // An element's Left and Top, in the full range of a skin's values.
-    virtual std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) = 0;
+    // An element's Left and Top, each within `places` (the places that keep part of the
+    // element on a screen whose bottom-right pixel is the corner of `places`).
+    virtual std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial,
+                                                 const QRect& places) = 0;
     // A warning that waits for nobody: shown beside the window, and the program goes on.
     virtual void notice(QWidget* owner, const QString& text, const QString& caption) = 0;
     // Shows a dialog of the program modally; the result is not used.

@@ -58,13 +58,18 @@ std::optional<TColor> TScriptedModal::chooseColor(QWidget*, TColor initial) {
     return next<std::optional<TColor>>(std::nullopt);
 }
 
-std::optional<QPoint> TScriptedModal::choosePosition(QWidget*, QPoint initial) {
+std::optional<QPoint> TScriptedModal::choosePosition(QWidget*, QPoint initial,
+                                                     const QRect& places) {
     m_calls.push_back({QStringLiteral("position"),
                        QStringLiteral("%1, %2").arg(initial.x()).arg(initial.y()),
                        {},
                        {},
                        {},
-                       {}});
+                       QStringLiteral("%1..%2, %3..%4")
+                           .arg(places.left())
+                           .arg(places.right())
+                           .arg(places.top())
+                           .arg(places.bottom())});
     return next<std::optional<QPoint>>(std::nullopt);
 }
 

@@ -21,7 +21,7 @@ public:
         TMsgButtons buttons = TMsgButtons::Ok;
         // preset value, filter, working folder, the file name a save-archive dialog offers, a
         // folder dialog's start, dialog objectName, the starting font (QFont::toString) of a font
-        // chooser
+        // chooser, the places a position dialog takes ("-39..799, -21..599")
         QString extra;
     };
     using Answer = std::variant<TMsgResult, std::optional<QString>, std::optional<TFontChoice>,
@@ -44,7 +44,8 @@ public:
                                         const QString& start) override;
     std::optional<TFontChoice> chooseFont(QWidget* owner, const TFontChoice& initial) override;
     std::optional<TColor> chooseColor(QWidget* owner, TColor initial) override;
-    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial) override;
+    std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial,
+                                         const QRect& places) override;
     void notice(QWidget* owner, const QString& text, const QString& caption) override;
     void showModal(QDialog* dialog) override;
     void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) override;
