@@ -7,6 +7,7 @@
 #include "platform/core/ZipArchive.h"
 #include "skin/core/SkinArchive.h"
 #include "support/GameFolder.h"
+#include "support/LinkSwapper.h"
 #include "support/ScriptedModal.h"
 #include "support/SkinArchives.h"
 
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <zip.h>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -626,5 +630,59 @@ TEST_F(ArchiveMenu, ExportThenImportGivesBackWhatASaveWrites) {
     TZipArchive archive = TZipArchive::openFile(zip);
     EXPECT_EQ(archive.entries()[0].name, u"Копия.zvs"_s);
 }
+
+#ifdef Q_OS_LINUX
+// Another program swaps the folder of the skin being replaced for a link to a folder
+// elsewhere while the import works (a file made in the staging folder, closed there, or moved
+// in or out of it): nothing is written where the link leads, and the import lands whole in the
+// skin's own folder, wherever that went, or is refused with the game unchanged.
+TEST_F(ArchiveMenu, AFolderSwappedForALinkWhileImportingIsNeverFollowed) {
+    const TArchiveFiles looks[] = {renamedSkinFiles(game.path(), u"Sumerki"_s, u"Keramik"_s),
+                                   renamedSkinFiles(game.path(), u"Keramik"_s, u"Keramik"_s)};
+    const QString archives[] = {writeFile(outside, u"Dusk.zip"_s, zipOf(looks[0])),
+                                writeFile(outside, u"Same.zip"_s, zipOf(looks[1]))};
+    const struct {
+        const char* when;
+        unsigned trigger;
+    } cases[] = {{"a file made", IN_CREATE},
+                 {"a staged file closed", IN_CLOSE_WRITE},
+                 {"a file moved", IN_MOVED_FROM | IN_MOVED_TO}};
+    const QTemporaryDir elsewhere;
+    writeFile(elsewhere, u"Start.bmp"_s, "not a skin's");
+    const QMap<QString, QByteArray> there = filesUnder(elsewhere.path());
+    int swaps = 0;
+    for (const auto& c : cases) {
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(std::string(c.when) + ", round " + std::to_string(round));
+            const QMap<QString, QByteArray> skins = filesUnder(game.file(u"Skins"_s));
+            {
+                const TLinkSwapper swapper(game.file(u"Skins"_s), u"Keramik"_s, elsewhere.path(),
+                                           c.trigger);
+                if (!swapper.available())
+                    GTEST_SKIP() << "no inotify or no links here";
+                modal->clearCalls();
+                import(archives[round % 2], {TMsgResult::Yes});
+                swaps += swapper.swapped();
+            }
+            EXPECT_TRUE(filesUnder(elsewhere.path()) == there);
+            // A folder that already leads out when the import comes to it is refused. (The
+            // skin imported is then opened while the link still stands, which may fail.)
+            if (modal->calls().size() > 2 &&
+                modal->calls()[2].text.startsWith(u"Cannot create file"_s)) {
+                EXPECT_TRUE(modal->calls()[2].text.endsWith(u"It lies outside the game folder"_s))
+                    << modal->calls()[2].text.toStdString();
+                EXPECT_TRUE(filesUnder(game.file(u"Skins"_s)) == skins);
+                continue;
+            }
+            for (const auto& [name, bytes] : looks[round % 2]) {
+                QFile file(game.file(u"Skins/"_s + name));
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+                    << name.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(swaps, 0) << "the swapper never won a race";
+}
+#endif
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
+#include "support/LinkSwapper.h"
 #include "support/Permissions.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedModal.h"
@@ -24,6 +25,9 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#endif
 
 namespace {
 
@@ -585,5 +589,56 @@ TEST_F(Saver, ReadOnlySkinsFolderFailsWithoutSpoilingAnything) {
     EXPECT_EQ(bytes(skins(QStringLiteral("Keramik.zvs"))), keramik);
     EXPECT_FALSE(QFileInfo::exists(skins(QStringLiteral("Новый"))));
 }
+
+#ifdef Q_OS_LINUX
+// Another program swaps the skin's folder for a link to a folder elsewhere while the save
+// works: the moment a file is made in the staging folder, closed there, or moved in or out of
+// it. The save, through the File menu, never writes into the folder the link leads to; it
+// writes whole into the skin's own folder, wherever that went.
+TEST_F(Saver, AFolderSwappedForALinkWhileSavingIsNeverFollowed) {
+    save(QStringLiteral("Original"));
+    LoadSkin(form, skins(QStringLiteral("Sumerki.zvs")));
+    save(QStringLiteral("Dusk"));
+    const struct {
+        const char* when;
+        unsigned trigger;
+    } cases[] = {{"a file made", IN_CREATE},
+                 {"a staged file closed", IN_CLOSE_WRITE},
+                 {"a file moved", IN_MOVED_FROM | IN_MOVED_TO}};
+    const QTemporaryDir outside;
+    ASSERT_TRUE(QDir(outside.path()).mkdir(QStringLiteral("Keramik")));
+    const QString elsewhere = outside.filePath(QStringLiteral("Keramik"));
+    QFile planted(elsewhere + QStringLiteral("/Start.bmp"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("not a skin's") > 0);
+    planted.close();
+    const auto there = tree(outside.path());
+    int swaps = 0;
+    for (const auto& c : cases) {
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(std::string(c.when) + ", round " + std::to_string(round));
+            const QString source = round % 2 ? QStringLiteral("Original") : QStringLiteral("Dusk");
+            LoadSkin(form, skins(source + QStringLiteral(".zvs")));
+            modal->clearCalls();
+            modal->answer(std::optional<QString>(QStringLiteral("Keramik")));
+            modal->answer(TMsgResult::No);
+            {
+                const TLinkSwapper swapper(skins(), QStringLiteral("Keramik"), elsewhere,
+                                           c.trigger);
+                if (!swapper.available())
+                    GTEST_SKIP() << "no inotify or no links here";
+                form.actions().N5->trigger();
+                swaps += swapper.swapped();
+            }
+            EXPECT_EQ(tree(outside.path()), there);
+            ASSERT_EQ(modal->calls().size(), 2u) << "the save and its question, no error";
+            const auto saved = tree(skins(source));
+            const auto keramik = tree(skins(QStringLiteral("Keramik")));
+            for (const QString& file : saved.keys())
+                EXPECT_EQ(keramik.value(file), saved.value(file)) << file.toStdString();
+        }
+    }
+    EXPECT_GT(swaps, 0) << "the swapper never won a race";
+}
+#endif
 
 } // namespace

@@ -27,19 +27,28 @@ for name in Fresh Keramik; do
   strace -f -qq -y -o "$trace" -e trace=openat,fdatasync,fsync,syncfs,rename,renameat,renameat2 \
     "$replay" "$work/game" Skins/Sumerki/Computer.jpg "$name" >/dev/null
   awk -v name="$name" '
-    # The first two quoted strings of a rename: from where, to where.
-    function names(line, out,   n) {
+    # The first two paths of a call, each a quoted name or a folder descriptor (which -y
+    # shows as fd</its/path>) and a quoted name in it: from where, to where.
+    function names(line, out,   n, arg, folder) {
       n = 0
-      while (n < 2 && match(line, /"[^"]*"/)) {
-        out[++n] = substr(line, RSTART + 1, RLENGTH - 2)
+      while (n < 2 && match(line, /([0-9]+<[^>]*>, )?"[^"]*"/)) {
+        arg = substr(line, RSTART, RLENGTH)
         line = substr(line, RSTART + RLENGTH)
+        folder = ""
+        if (match(arg, /^[0-9]+<[^>]*>/)) {
+          folder = substr(arg, RSTART, RLENGTH)
+          sub(/^[0-9]+</, "", folder)
+          sub(/>$/, "/", folder)
+          sub(/^[^"]*/, "", arg)
+        }
+        out[++n] = folder substr(arg, 2, length(arg) - 2)
       }
       return n
     }
     function folder(path) { sub(/\/[^\/]*$/, "", path); return path }
     # A staged file is made; its sync must come later. The test runs in one file system.
-    /(^|[^a-z_])openat\(/ && /O_CREAT/ && /\/\.saving-[^\/]*\/[0-9]+"/ {
-      names($0, path)
+    /(^|[^a-z_])openat\(/ && /O_CREAT/ && /\/\.saving-/ {
+      if (!names($0, path) || path[1] !~ /\/\.saving-[^\/]*\/[0-9]+$/) next
       made[path[1]] = NR
       next
     }
@@ -67,6 +76,8 @@ for name in Fresh Keramik; do
     END {
       bad = 0
       if (!firstMove) { print name ": no file of the save moved into place"; exit 1 }
+      for (f in staged) moved++
+      if (!moved) { print name ": no staged file moved into place"; exit 1 }
       for (f in staged)
         if (!((f in synced) && synced[f] < firstMove) && !fsSynced(made[f], firstMove)) {
           print name ": " f " was not synced before the first move"; bad = 1

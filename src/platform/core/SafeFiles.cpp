@@ -1,6 +1,7 @@
 #include "platform/core/SafeFiles.h"
 
 #include "platform/core/FileNames.h"
+#include "platform/core/HeldFolder.h"
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -33,209 +35,6 @@ constexpr qsizetype FewToSyncAlone = 4;
 
 QString systemReason(int error) {
     return qt_error_string(error);
-}
-
-#ifdef Q_OS_UNIX
-
-// 0, or why the bytes could not all be written.
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd, data, size_t(left));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return errno;
-        if (done == 0)
-            return ENOSPC;
-        data += done;
-        left -= done;
-    }
-    return 0;
-}
-
-// A new file holding `bytes`, open as `*fd` until syncNewFile puts it on the disk; writing
-// every file of a transaction before syncing any lets the disk take them together. It takes
-// the permissions and owner of `modelFile` when that exists. On a failure it is removed.
-bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
-                  QString* reason) {
-    *fd = ::open(nativeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (*fd < 0) {
-        *reason = systemReason(errno);
-        return false;
-    }
-    int error = writeAll(*fd, bytes);
-    struct stat model {};
-    if (!error && ::stat(nativeFileName(modelFile).constData(), &model) == 0 &&
-        S_ISREG(model.st_mode)) {
-        if ((model.st_uid != ::geteuid() || model.st_gid != ::getegid()) &&
-            ::fchown(*fd, model.st_uid, model.st_gid) != 0) {
-            // Only root may give a file away; anyone else keeps owning the new file.
-        }
-        if (::fchmod(*fd, model.st_mode & 07777) != 0)
-            error = errno;
-    }
-    if (error) {
-        *reason = systemReason(error);
-        ::close(*fd);
-        *fd = -1;
-        ::unlink(nativeFileName(path).constData());
-    }
-    return !error;
-}
-
-// Puts the file written by writeNewFile on the disk and closes it; removes it on a failure.
-bool syncNewFile(const QString& path, int* fd, QString* reason) {
-    int error = ::fdatasync(*fd) != 0 ? errno : 0;
-    if (::close(*fd) != 0 && !error)
-        error = errno;
-    *fd = -1;
-    if (error) {
-        *reason = systemReason(error);
-        ::unlink(nativeFileName(path).constData());
-    }
-    return !error;
-}
-
-// Closes a file written by writeNewFile that is already on the disk; removes it on a failure.
-bool closeSyncedFile(const QString& path, int* fd, QString* reason) {
-    const int error = ::close(*fd) != 0 ? errno : 0;
-    *fd = -1;
-    if (error) {
-        *reason = systemReason(error);
-        ::unlink(nativeFileName(path).constData());
-    }
-    return !error;
-}
-
-void closeNewFile(int* fd) {
-    if (*fd >= 0)
-        ::close(*fd);
-    *fd = -1;
-}
-
-bool renameFile(const QString& from, const QString& to, QString* reason) {
-    if (::rename(nativeFileName(from).constData(), nativeFileName(to).constData()) == 0)
-        return true;
-    *reason = systemReason(errno);
-    return false;
-}
-
-void syncFolder(const QString& folder) {
-    const int fd = ::open(nativeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts everything written to the file system that holds `fd` on the disk: one flush of the
-// disk, where syncing files one by one costs a flush each. False where the system cannot, or
-// when some writing on that file system failed.
-bool syncFileSystem(int fd) {
-#ifdef Q_OS_LINUX
-    return ::syncfs(fd) == 0;
-#else
-    Q_UNUSED(fd);
-    return false;
-#endif
-}
-
-// The folders' changes (the renames into them) on the disk: once for all when there are many
-// on one file system, else one by one.
-void syncFolders(const QStringList& folders) {
-    if (folders.size() > FewToSyncAlone) {
-        const int fd =
-            ::open(nativeFileName(folders.front()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat first {};
-        bool oneSystem = fd >= 0 && ::fstat(fd, &first) == 0;
-        for (const QString& folder : folders) {
-            struct stat info {};
-            oneSystem = oneSystem && ::stat(nativeFileName(folder).constData(), &info) == 0 &&
-                        info.st_dev == first.st_dev;
-        }
-        const bool synced = oneSystem && syncFileSystem(fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (synced)
-            return;
-    }
-    for (const QString& folder : folders)
-        syncFolder(folder);
-}
-
-#else
-
-// Windows: the file reaches the disk before this returns; there is nothing left to sync.
-std::wstring windowsPath(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString windowsReason() {
-    return qt_error_string(int(GetLastError()));
-}
-
-bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& modelFile, int* fd,
-                  QString* reason) {
-    *fd = -1;
-    HANDLE file = CreateFileW(windowsPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *reason = windowsReason();
-        return false;
-    }
-    bool ok = true;
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        DWORD written = 0;
-        const DWORD chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 30));
-        ok = WriteFile(file, bytes.constData() + done, chunk, &written, nullptr) && written > 0;
-        done += written;
-    }
-    ok = ok && FlushFileBuffers(file);
-    if (!ok)
-        *reason = windowsReason();
-    CloseHandle(file);
-    // Attributes such as hidden or archive stay those of the replaced file.
-    const DWORD model = GetFileAttributesW(windowsPath(modelFile).c_str());
-    if (ok && model != INVALID_FILE_ATTRIBUTES && !(model & FILE_ATTRIBUTE_DIRECTORY))
-        SetFileAttributesW(windowsPath(path).c_str(), model & ~DWORD(FILE_ATTRIBUTE_READONLY));
-    if (!ok)
-        DeleteFileW(windowsPath(path).c_str());
-    return ok;
-}
-
-bool syncNewFile(const QString&, int*, QString*) {
-    return true;
-}
-
-bool closeSyncedFile(const QString&, int*, QString*) {
-    return true;
-}
-
-void closeNewFile(int*) {}
-
-// Takes the place of an existing file in one step, written through to the disk.
-bool renameFile(const QString& from, const QString& to, QString* reason) {
-    if (MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    *reason = windowsReason();
-    return false;
-}
-
-void syncFolder(const QString&) {} // the file system orders its own metadata
-
-void syncFolders(const QStringList&) {}
-
-bool syncFileSystem(int) {
-    return false; // each file reached the disk as it was written
-}
-
-#endif
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).absolutePath();
 }
 
 thread_local const TGameFolders* currentFolders = nullptr;
@@ -396,15 +195,14 @@ bool TGameFolders::holdsOpenFile(int fd, const QString& path) const {
            opened.st_ino == named.st_ino && holdsRealPath(real);
 }
 
-TReadFile openReadFile(const QString& path, qint64 maxBytes) {
+namespace {
+
+// The file opened as `fd` by the name `path`, judged on the descriptor: a regular file of at
+// most `maxBytes`, inside the current TGameFolders. `fd` is taken over either way.
+TReadFile takeOpenedFile(int fd, int openError, const QString& path, qint64 maxBytes) {
     using Refusal = TReadFile::Refusal;
-    if (path.startsWith(u':'))
-        return openByName(path, maxBytes);
-    // Not blocking: opening a pipe would wait for a writer. No terminal becomes ours.
-    const int fd =
-        ::open(nativeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return refused(Refusal::CannotOpen, systemReason(errno));
+        return refused(Refusal::CannotOpen, systemReason(openError));
     struct stat info {};
     TReadFile file;
     if (::fstat(fd, &info) != 0)
@@ -431,7 +229,59 @@ TReadFile openReadFile(const QString& path, qint64 maxBytes) {
     return file;
 }
 
+// Not blocking: opening a pipe would wait for a writer. No terminal becomes ours.
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// `name` in the held `folder`, opened without following a link swapped in for the folder.
+TReadFile openReadFileIn(const THeldFolder& folder, const QString& name, qint64 maxBytes) {
+    const int fd = ::openat(folder.descriptor(), nativeFileName(name).constData(), ReadFlags);
+    const int error = errno;
+    return takeOpenedFile(fd, error, folder.filePath(name), maxBytes);
+}
+
+} // namespace
+
+TReadFile openReadFile(const QString& path, qint64 maxBytes) {
+    if (path.startsWith(u':'))
+        return openByName(path, maxBytes);
+    const int fd = ::open(nativeFileName(path).constData(), ReadFlags);
+    const int error = errno;
+    return takeOpenedFile(fd, error, path, maxBytes);
+}
+
+bool TGameFolders::holdsFolder(const THeldFolder& folder) const {
+    return holdsOpenFile(folder.descriptor(), folder.path());
+}
+
+bool TGameFolders::holdsEntry(const THeldFolder& folder, const QString& name) const {
+    if (!entryStatus(folder, name).link)
+        return true;
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_CLOEXEC;
 #else
+    constexpr int flags = ReadFlags;
+#endif
+    const int fd = ::openat(folder.descriptor(), nativeFileName(name).constData(), flags);
+    if (fd < 0)
+        return false; // a link leading nowhere lies nowhere
+    const bool held = holdsOpenFile(fd, folder.filePath(name));
+    ::close(fd);
+    return held;
+}
+
+#else
+
+namespace {
+
+std::wstring windowsPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString windowsReason() {
+    return qt_error_string(int(GetLastError()));
+}
+
+} // namespace
 
 // The place of the open file itself, as the system resolved it when it was opened.
 bool TGameFolders::holdsOpenHandle(void* handle) const {
@@ -494,6 +344,22 @@ TReadFile openReadFile(const QString& path, qint64 maxBytes) {
     return file;
 }
 
+namespace {
+
+TReadFile openReadFileIn(const THeldFolder& folder, const QString& name, qint64 maxBytes) {
+    return openReadFile(folder.filePath(name), maxBytes);
+}
+
+} // namespace
+
+bool TGameFolders::holdsFolder(const THeldFolder& folder) const {
+    return holds(folder.path());
+}
+
+bool TGameFolders::holdsEntry(const THeldFolder& folder, const QString& name) const {
+    return holds(folder.filePath(name));
+}
+
 #endif
 
 QString outsideGameFoldersReason() {
@@ -528,53 +394,140 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* reason) 
         *reason = systemReason(EACCES);
         return false;
     }
+    const QFileInfo info(path);
+    const THeldFolder folder = THeldFolder::open(info.absolutePath(), reason);
+    if (!folder.isOpen())
+        return false;
     // A name of its own beside the file, so that the rename stays on one disk.
+    const QString name = info.fileName();
     QString temporary;
     do {
-        temporary = path + u".%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16,
+        temporary = name + u".%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16,
                                             QLatin1Char('0'));
-    } while (QFileInfo::exists(temporary));
+    } while (entryStatus(folder, temporary).exists);
     int fd = -1;
-    if (!writeNewFile(temporary, bytes, path, &fd, reason) || !syncNewFile(temporary, &fd, reason))
+    if (!writeNewFile(folder, temporary, bytes, &folder, name, &fd, reason) ||
+        !syncNewFile(folder, temporary, &fd, reason))
         return false;
-    if (!renameFile(temporary, path, reason)) {
-        QFile::remove(temporary);
+    if (!moveFile(folder, temporary, folder, name, reason)) {
+        removeFileIn(folder, temporary);
         return false;
     }
-    syncFolder(folderOf(path));
+    syncFolders({&folder}, FewToSyncAlone);
     return true;
 }
 
-TFileTransaction::TFileTransaction(const QString& parent, const TGameFolders& inside)
-    : m_inside(inside), m_stage(QDir(parent).filePath(u".saving-XXXXXX"_s)) {}
+namespace {
+
+// A staging folder's name of its own: ".saving-" and six letters or digits.
+QString stageName() {
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = u".saving-"_s;
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+    return name;
+}
+
+} // namespace
+
+TFileTransaction::TFileTransaction(const QString& root, const TGameFolders& inside)
+    : m_inside(inside) {
+    QString reason;
+    THeldFolder folder = THeldFolder::open(root, &reason);
+    if (!folder.isOpen() || !inside.holdsFolder(folder))
+        return;
+    const THeldFolder& held = m_held.emplace(QString(), std::move(folder)).first->second;
+    for (int attempt = 0; attempt < 100 && !m_stage.isOpen(); ++attempt) {
+        const QString name = stageName();
+        if (!makeFolderIn(held, name, true, &reason))
+            continue;
+        m_stageName = name;
+        m_stage = held.openFolder(name, false, &reason);
+        if (!m_stage.isOpen())
+            m_stageName.clear(); // taken by something else at once: it is not ours to remove
+    }
+}
 
 TFileTransaction::~TFileTransaction() {
     for (Entry& entry : m_entries)
         closeNewFile(&entry.fd);
+    if (!m_stage.isOpen() || m_keepStage)
+        return;
+    for (const Entry& entry : m_entries) {
+        removeFileIn(m_stage, entry.staged);
+        removeFileIn(m_stage, entry.aside);
+    }
+    removeFolderIn(m_held.at(QString()), m_stageName);
 }
 
-TFileTransaction::Result TFileTransaction::checkInside(const QString& target) const {
-    if (!m_inside.holds(target))
-        return TFileFailure{target, outsideGameFoldersReason()};
-    return {};
+bool TFileTransaction::isValid() const {
+    return m_stage.isOpen();
+}
+
+std::optional<std::pair<QString, QString>>
+TFileTransaction::splitTarget(const QString& target) const {
+    const QString root = QDir::cleanPath(m_held.at(QString()).path()) + u'/';
+    const QString path = QDir::cleanPath(target);
+    if (!path.startsWith(root) || path.size() == root.size())
+        return std::nullopt;
+    const QString relative = path.mid(root.size());
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    if (slash < 0)
+        return std::pair{QString(), relative};
+    return std::pair{relative.left(slash), relative.mid(slash + 1)};
+}
+
+// A folder found in place is followed wherever it leads, when that lies inside; it is judged
+// on the folder opened, so nothing swapped in later is followed.
+const THeldFolder* TFileTransaction::heldFolder(const QString& relative, QString* reason) {
+    if (const auto held = m_held.find(relative); held != m_held.end())
+        return &held->second;
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    const QString parentPath = slash < 0 ? QString() : relative.left(slash);
+    const THeldFolder* parent = heldFolder(parentPath, reason);
+    if (!parent)
+        return nullptr;
+    THeldFolder folder = parent->openFolder(relative.mid(slash + 1), true, reason);
+    if (!folder.isOpen())
+        return nullptr;
+    if (!m_inside.holdsFolder(folder)) {
+        *reason = outsideGameFoldersReason();
+        return nullptr;
+    }
+    return &m_held.emplace(relative, std::move(folder)).first->second;
+}
+
+bool TFileTransaction::isNewFolder(const QString& relative) const {
+    return std::find(m_folders.begin(), m_folders.end(), relative) != m_folders.end();
 }
 
 TFileTransaction::Result TFileTransaction::createFolder(const QString& folder) {
-    if (Result failure = checkInside(folder))
-        return failure;
-    m_folders.push_back(folder);
+    const auto place = splitTarget(folder);
+    if (!place)
+        return TFileFailure{folder, outsideGameFoldersReason()};
+    const auto& [parent, name] = *place;
+    if (!isNewFolder(parent)) {
+        QString reason;
+        const THeldFolder* held = heldFolder(parent, &reason);
+        if (!held)
+            return TFileFailure{folder, reason};
+        if (!m_inside.holdsEntry(*held, name))
+            return TFileFailure{folder, outsideGameFoldersReason()};
+    }
+    m_folders.push_back(parent.isEmpty() ? name : parent + u'/' + name);
     return {};
 }
 
 namespace {
 
-// Whether the regular file at `path` holds exactly `bytes`; the size decides most files
-// without reading them.
-bool holdsBytes(const QString& path, const QByteArray& bytes) {
-    const TFileStatus status = fileStatus(path);
+// Whether the regular file `name` in `folder` holds exactly `bytes`; the size decides most
+// files without reading them.
+bool holdsBytes(const THeldFolder& folder, const QString& name, const TEntryStatus& status,
+                const QByteArray& bytes) {
     if (!status.file || status.size != bytes.size())
         return false;
-    TReadFile file = openReadFile(path, bytes.size());
+    TReadFile file = openReadFileIn(folder, name, bytes.size());
     if (file.refusal != TReadFile::Refusal::None)
         return false;
     const QByteArray old = readToEnd(file, bytes.size());
@@ -584,66 +537,109 @@ bool holdsBytes(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 TFileTransaction::Result TFileTransaction::add(const QString& target, const QByteArray& bytes) {
-    if (Result failure = checkInside(target))
-        return failure;
-    if (holdsBytes(target, bytes))
-        return {};
-    if (isReadOnlyFile(target))
-        return TFileFailure{target, systemReason(EACCES)};
+    const auto place = splitTarget(target);
+    if (!place || !isValid())
+        return TFileFailure{target, outsideGameFoldersReason()};
+    const auto& [folderPath, name] = *place;
+    const THeldFolder* folder = nullptr;
+    if (!isNewFolder(folderPath)) {
+        QString reason;
+        folder = heldFolder(folderPath, &reason);
+        if (!folder)
+            return TFileFailure{target, reason};
+        if (!m_inside.holdsEntry(*folder, name))
+            return TFileFailure{target, outsideGameFoldersReason()};
+        const TEntryStatus old = entryStatus(*folder, name);
+        if (holdsBytes(*folder, name, old, bytes))
+            return {};
+        if (old.file && !old.ownerWritable)
+            return TFileFailure{target, systemReason(EACCES)};
+    }
     const QString number = QString::number(m_entries.size());
-    Entry entry{target, m_stage.filePath(number), m_stage.filePath(u"old-"_s + number)};
+    Entry entry{target, folderPath, name, number, u"old-"_s + number};
     QString reason;
-    if (!writeNewFile(entry.staged, bytes, target, &entry.fd, &reason))
+    if (!writeNewFile(m_stage, entry.staged, bytes, folder, name, &entry.fd, &reason))
         return TFileFailure{target, reason};
     m_entries.push_back(std::move(entry));
     return {};
 }
 
 TFileTransaction::Result TFileTransaction::commit() {
-    for (const QString& folder : m_folders)
-        if (Result failure = checkInside(folder))
-            return failure;
-    for (const Entry& entry : m_entries)
-        if (Result failure = checkInside(entry.target))
-            return failure;
+    // A file swapped for a link since it was added is judged again: whatever is moved aside
+    // and put back must not lead out either.
+    for (const Entry& entry : m_entries) {
+        QString reason;
+        const THeldFolder* folder =
+            isNewFolder(entry.folder) ? nullptr : heldFolder(entry.folder, &reason);
+        if (folder && !m_inside.holdsEntry(*folder, entry.name))
+            return TFileFailure{entry.target, outsideGameFoldersReason()};
+    }
     if (Result failure = syncStaged())
         return failure;
-    for (const QString& folder : m_folders) {
-        if (QFileInfo(folder).isDir())
-            continue;
-        if (!QDir().mkdir(folder)) {
-            const int error = QFileInfo::exists(folder) ? EEXIST : EACCES;
-            rollBack();
-            return TFileFailure{folder, systemReason(error)};
-        }
-        m_foldersCreated.push_back(folder);
-    }
+    if (Result failure = makeFolders())
+        return failure;
     for (Entry& entry : m_entries) {
         QString reason;
-        const QFileInfo old(entry.target);
-        bool ok = true;
-        if (old.exists() || old.isSymLink()) {
+        const THeldFolder* folder = heldFolder(entry.folder, &reason);
+        bool ok = folder != nullptr;
+        if (ok) {
+            const TEntryStatus old = entryStatus(*folder, entry.name);
             // A folder in the file's place must not be moved away with the old files.
-            if (!old.isFile())
-                reason = systemReason(old.isDir() ? EISDIR : EACCES), ok = false;
-            else if (!old.permission(QFileDevice::WriteOwner))
+            if (old.exists && !old.file)
+                reason = systemReason(old.folder ? EISDIR : EACCES), ok = false;
+            else if (old.exists && !old.ownerWritable)
                 reason = systemReason(EACCES), ok = false;
-            else
-                ok = entry.movedAside = renameFile(entry.target, entry.aside, &reason);
+            else if (old.exists)
+                ok = entry.movedAside =
+                    moveFile(*folder, entry.name, m_stage, entry.aside, &reason);
         }
-        ok = ok && (entry.placed = renameFile(entry.staged, entry.target, &reason));
+        ok = ok && (entry.placed = moveFile(m_stage, entry.staged, *folder, entry.name, &reason));
         if (!ok) {
             rollBack();
             return TFileFailure{entry.target, reason};
         }
     }
-    QStringList folders;
+    std::vector<const THeldFolder*> folders;
+    const auto syncLater = [&](const QString& relative) {
+        const THeldFolder* folder = &m_held.at(relative);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
     for (const Entry& entry : m_entries)
-        folders.append(folderOf(entry.target));
+        syncLater(entry.folder);
     for (const QString& folder : m_foldersCreated)
-        folders.append(folderOf(folder));
-    folders.removeDuplicates();
-    syncFolders(folders);
+        syncLater(folder.section(u'/', 0, -2));
+    syncFolders(folders, FewToSyncAlone);
+    return {};
+}
+
+// The new folders, each made in its held parent and held from the moment it is made. One
+// found made meanwhile is taken as it is, judged as any folder found in place.
+TFileTransaction::Result TFileTransaction::makeFolders() {
+    for (const QString& folder : m_folders) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        const QString name = folder.mid(slash + 1);
+        QString reason;
+        const THeldFolder* parent = heldFolder(slash < 0 ? QString() : folder.left(slash), &reason);
+        const QString target = m_held.at(QString()).filePath(folder);
+        if (parent && entryStatus(*parent, name).folder) {
+            if (heldFolder(folder, &reason))
+                continue;
+            parent = nullptr;
+        }
+        bool made = parent && makeFolderIn(*parent, name, false, &reason);
+        if (made) {
+            m_foldersCreated.push_back(folder);
+            THeldFolder held = parent->openFolder(name, false, &reason);
+            made = held.isOpen();
+            if (made)
+                m_held.emplace(folder, std::move(held));
+        }
+        if (!made) {
+            rollBack();
+            return TFileFailure{target, reason};
+        }
+    }
     return {};
 }
 
@@ -655,8 +651,8 @@ TFileTransaction::Result TFileTransaction::syncStaged() {
         qsizetype(m_entries.size()) > FewToSyncAlone && syncFileSystem(m_entries.front().fd);
     for (Entry& entry : m_entries) {
         QString reason;
-        if (synced ? !closeSyncedFile(entry.staged, &entry.fd, &reason)
-                   : !syncNewFile(entry.staged, &entry.fd, &reason))
+        if (synced ? !closeSyncedFile(m_stage, entry.staged, &entry.fd, &reason)
+                   : !syncNewFile(m_stage, entry.staged, &entry.fd, &reason))
             return TFileFailure{entry.target, reason};
     }
     return {};
@@ -667,15 +663,21 @@ void TFileTransaction::rollBack() {
     bool restored = true;
     QString reason;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (it->movedAside)
-            restored = renameFile(it->aside, it->target, &reason) && restored;
-        else if (it->placed)
-            restored = QFile::remove(it->target) && restored;
+        const auto held = m_held.find(it->folder);
+        if (held != m_held.end() && it->movedAside)
+            restored = moveFile(m_stage, it->aside, held->second, it->name, &reason) && restored;
+        else if (held != m_held.end() && it->placed)
+            restored = removeFileIn(held->second, it->name) && restored;
         it->movedAside = it->placed = false;
     }
-    for (auto it = m_foldersCreated.rbegin(); it != m_foldersCreated.rend(); ++it)
-        restored = QDir().rmdir(*it) && restored;
+    for (auto it = m_foldersCreated.rbegin(); it != m_foldersCreated.rend(); ++it) {
+        const qsizetype slash = it->lastIndexOf(u'/');
+        m_held.erase(*it);
+        restored = removeFolderIn(m_held.at(slash < 0 ? QString() : it->left(slash)),
+                                  it->mid(slash + 1)) &&
+                   restored;
+    }
     m_foldersCreated.clear();
     if (!restored)
-        m_stage.setAutoRemove(false);
+        m_keepStage = true;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/core/HeldFolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The folders a skin's files may lie in once links are resolved: the game folder and the
@@ -40,6 +43,11 @@ public:
     // Whether the file open as the Windows handle `handle` lies inside, by its final path.
     bool holdsOpenHandle(void* handle) const;
 #endif
+    // Whether the folder held open lies inside, judged on the folder opened.
+    bool holdsFolder(const THeldFolder& folder) const;
+    // Whether `name` in `folder`, a folder that lies inside, does too: anything but a link
+    // does, and a link when what it leads to does.
+    bool holdsEntry(const THeldFolder& folder, const QString& name) const;
 
 private:
     bool holdsRealPath(const QString& realPath) const;
@@ -84,54 +92,69 @@ struct TFileFailure {
     QString reason;
 };
 
-// Several files (and their folder) that become visible together or not at all. Their new
+// Several files (and their folders) that become visible together or not at all. Their new
 // contents wait in a staging folder; commit() moves each old file aside before its new one
 // goes in, and puts everything back when a step fails. The staging folder is removed at the
 // end either way. A step that fails returns why; the caller stops the transaction there.
+// Everything happens below one folder, held open from the start, and every folder below it
+// is held open once it is first reached (or made): files are made and moved by their names
+// in folders held open, so a link another program swaps in for one of them meanwhile is never
+// followed. A link found in place of a folder or file when it is first reached is followed
+// only when it leads inside the game folders.
 class TFileTransaction {
 public:
     using Result = std::optional<TFileFailure>;
 
-    // The staging folder is made inside `parent`, on the same disk as the files. Every file
-    // and folder the transaction puts in place must lie inside `inside`.
-    TFileTransaction(const QString& parent, const TGameFolders& inside);
+    // Works below the folder `root` (a real path, links followed), where the staging folder is
+    // made, on the same disk as the files. Every file and folder the transaction puts in
+    // place must lie inside `inside`.
+    TFileTransaction(const QString& root, const TGameFolders& inside);
     ~TFileTransaction();
     TFileTransaction(const TFileTransaction&) = delete;
     TFileTransaction& operator=(const TFileTransaction&) = delete;
 
-    // Whether the staging folder could be made.
-    bool isValid() const { return m_stage.isValid(); }
+    // Whether the root lies inside and the staging folder could be made.
+    bool isValid() const;
 
-    // `folder` is made at commit time when it does not exist yet; fails at once when it lies
-    // outside the game folders. Several are made in the order given, so a folder inside
-    // another comes after it.
+    // `folder` (a path below the root) is made at commit time when it does not exist yet;
+    // fails at once when it lies outside the game folders. Several are made in the order
+    // given, so a folder inside another comes after it.
     [[nodiscard]] Result createFolder(const QString& folder);
-    // Stages `bytes` as the future contents of `target`; fails at once on a target outside
-    // the game folders, a read-only one, or when the contents cannot be written. A file that
-    // already holds exactly `bytes` is left as it is, even a read-only one: nothing is staged,
-    // synced or moved for it.
+    // Stages `bytes` as the future contents of `target` (a path below the root); fails at
+    // once on a target outside the game folders, a read-only one, or when the contents cannot
+    // be written. A file that already holds exactly `bytes` is left as it is, even a read-only
+    // one: nothing is staged, synced or moved for it.
     [[nodiscard]] Result add(const QString& target, const QByteArray& bytes);
-    // Puts the staged files on the disk, moves everything into place in the order added, then
-    // syncs the folders. Every place is judged again first: links may have changed while the
-    // files were staged. A failure names the folder or file whose step failed.
+    // Puts the staged files on the disk, makes the new folders, moves everything into place in
+    // the order added, then syncs the folders. A failure names the folder or file whose step
+    // failed.
     [[nodiscard]] Result commit();
 
 private:
     struct Entry {
-        QString target;
-        QString staged;
+        QString target; // as given, for messages
+        QString folder; // below the root, "" for the root itself
+        QString name;
+        QString staged; // the names in the staging folder
         QString aside;
         int fd = -1; // the staged file, open until the commit syncs it
         bool movedAside = false;
         bool placed = false;
     };
-    void rollBack();
-    Result checkInside(const QString& target) const;
+    // The folder below the root and the name in it, or nothing for a path not below the root.
+    std::optional<std::pair<QString, QString>> splitTarget(const QString& target) const;
+    const THeldFolder* heldFolder(const QString& relative, QString* reason);
+    bool isNewFolder(const QString& relative) const;
+    Result makeFolders();
     Result syncStaged();
+    void rollBack();
 
     const TGameFolders& m_inside;
-    QTemporaryDir m_stage;
-    std::vector<QString> m_folders;
+    std::map<QString, THeldFolder> m_held; // by the path below the root; "" is the root
+    QString m_stageName;
+    THeldFolder m_stage;
+    std::vector<QString> m_folders; // below the root, to be made
     std::vector<QString> m_foldersCreated;
     std::vector<Entry> m_entries;
+    bool m_keepStage = false; // it keeps an old file that could not be put back
 };
