@@ -611,6 +611,92 @@ TEST_F(ArchiveMenu, ExportIsNamedAfterTheSkinAndSaysItIsDone) {
     }
 }
 
+// An archive writes only into the folders of the skins it brings, each asked about when
+// anything of its name is in Skins, and never writes what the player declined, whatever names
+// it: a picture it holds elsewhere, or a declined skin's, is taken from the game instead.
+TEST_F(ArchiveMenu, AnArchiveWritesOnlyIntoItsSkinsFoldersAndNothingDeclined) {
+    // The skin `from` as `to`, its Start picture named as `start` (and brought there when
+    // `bring`).
+    const auto startElsewhere = [&](const QString& from, const QString& to, const QString& start,
+                                    bool bring) {
+        TArchiveFiles files = renamedSkinFiles(game.path(), from, to);
+        files[0].second.replace(toCp1251(to + u"\\Start.bmp"_s), toCp1251(start));
+        if (bring)
+            files.emplace_back(QString(start).replace(u'\\', u'/'), files[1].second);
+        return files;
+    };
+    const auto plus = [](TArchiveFiles a, const TArchiveFiles& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    ASSERT_TRUE(QDir(game.file(u"Skins"_s)).mkdir(u"Yuna"_s));
+    QFile notes(game.file(u"Skins/Yuna/Notes.txt"_s));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the player's own") > 0);
+    notes.close();
+    const struct {
+        const char* what;
+        TArchiveFiles files;
+        std::vector<TMsgResult> answers;
+        QStringList asked;     // the skins asked about
+        QStringList untouched; // below Skins
+        QStringList written;   // skin files that come in
+    } cases[] = {
+        {"a new skin naming a picture in another skin's folder",
+         startElsewhere(u"Sumerki"_s, u"Fresh"_s, u"Keramik\\Start.bmp"_s, true),
+         {},
+         {},
+         {u"Keramik"_s, u"Keramik.zvs"_s},
+         {u"Fresh.zvs"_s}},
+        {"a skin naming a picture of a skin declined",
+         plus(renamedSkinFiles(game.path(), u"Sumerki"_s, u"Keramik"_s),
+              startElsewhere(u"Sumerki"_s, u"Zeta"_s, u"Keramik\\Start.bmp"_s, false)),
+         {TMsgResult::No},
+         {u"Keramik"_s},
+         {u"Keramik"_s, u"Keramik.zvs"_s},
+         {u"Zeta.zvs"_s}},
+        {"a folder of the skin's name without its file, declined",
+         renamedSkinFiles(game.path(), u"Sumerki"_s, u"Yuna"_s),
+         {TMsgResult::No},
+         {u"Yuna"_s},
+         {u"Yuna"_s, u"Yuna.zvs"_s},
+         {}},
+        {"a folder of the skin's name without its file, replaced",
+         renamedSkinFiles(game.path(), u"Sumerki"_s, u"Yuna"_s),
+         {TMsgResult::Yes},
+         {u"Yuna"_s},
+         {u"Yuna/Notes.txt"_s},
+         {u"Yuna.zvs"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto under = [&](const QString& relative) {
+            const QString path = game.file(u"Skins/"_s + relative);
+            if (QFileInfo(path).isDir())
+                return filesUnder(path);
+            QFile file(path);
+            return QMap<QString, QByteArray>{
+                {relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "absent"}};
+        };
+        QList<QMap<QString, QByteArray>> before;
+        for (const QString& path : c.untouched)
+            before.append(under(path));
+        modal->clearCalls();
+        import(archive(c.files), c.answers);
+        QStringList asked;
+        for (const auto& call : modal->calls())
+            if (call.kind == u"message")
+                asked.append(call.text);
+        QStringList expected;
+        for (const QString& name : c.asked)
+            expected.append(u"Скин \"%1\" уже есть в игре. Заменить его?"_s.arg(name));
+        EXPECT_EQ(asked, expected);
+        for (qsizetype i = 0; i < c.untouched.size(); ++i)
+            EXPECT_TRUE(under(c.untouched[i]) == before[i]) << c.untouched[i].toStdString();
+        for (const QString& file : c.written)
+            EXPECT_TRUE(QFileInfo::exists(game.file(u"Skins/"_s + file))) << file.toStdString();
+    }
+}
+
 TEST_F(ArchiveMenu, ExportThenImportGivesBackWhatASaveWrites) {
     const QString zip = outside.filePath(u"Копия.zip"_s);
     modal->answer(std::optional<QString>(zip));

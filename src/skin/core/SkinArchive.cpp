@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +58,16 @@ struct TBroughtFiles {
     QList<std::pair<QString, QByteArray>> files; // in the archive's order
     QHash<QString, qsizetype> byFoldedName;      // the index in `files`, by caseKey
     QSet<QString> foldedFolders;                 // every folder the names lie in, by caseKey
+    // The skins whose files the import may write, by caseKey: a skin's file and everything in
+    // its folder belong to it, and nothing else the archive holds is written.
+    QSet<QString> included;
+
+    bool isIncluded(const QString& name) const {
+        const qsizetype slash = name.indexOf(u'/');
+        if (slash >= 0)
+            return included.contains(caseKey(name.left(slash)));
+        return isSkinFile(name) && included.contains(caseKey(name.chopped(SkinSuffix.size())));
+    }
 
     const QByteArray* bytesOf(const QString& name) const {
         const auto found = byFoldedName.constFind(caseKey(name));
@@ -64,9 +75,10 @@ struct TBroughtFiles {
                                                                            : &files[*found].second;
     }
 
-    // The name of the file the [Bitmaps] `value` leads to, when the archive brings it; null
-    // otherwise. Found as the disk would find the file in Skins once everything is unpacked:
-    // without regard to letter case, and with ".." leaving only a folder the archive holds.
+    // The name of the file the [Bitmaps] `value` leads to, when the archive brings it for a
+    // skin included; null otherwise. Found as the disk would find the file in Skins once everything
+    // is unpacked: without regard to letter case, and with ".." leaving only a folder the archive
+    // holds.
     QString find(const QString& value) const {
         QStringList parts{QStringLiteral("skins")}; // below the game folder, by caseKey
         for (const QString& part : QString(value).replace(u'\\', u'/').split(u'/')) {
@@ -85,7 +97,9 @@ struct TBroughtFiles {
         if (parts.size() < 2 || parts.front() != u"skins")
             return {};
         const auto found = byFoldedName.constFind(parts.mid(1).join(u'/'));
-        return found == byFoldedName.cend() ? QString() : files[*found].first;
+        if (found == byFoldedName.cend() || !isIncluded(files[*found].first))
+            return {};
+        return files[*found].first;
     }
 };
 
@@ -106,8 +120,10 @@ TBroughtFiles readBrought(TZipArchive& archive) {
             brought.foldedFolders.insert(folded.left(slash));
         brought.byFoldedName.insert(folded, brought.files.size());
         brought.files.append({relative, archive.read(e)});
-        if (!relative.contains(u'/') && isSkinFile(relative))
+        if (!relative.contains(u'/') && isSkinFile(relative)) {
             brought.skins.push_back({relative.chopped(SkinSuffix.size()), e.name, relative});
+            brought.included.insert(caseKey(brought.skins.back().name));
+        }
     }
     return brought;
 }
@@ -161,6 +177,39 @@ QString gamePathIn(const QString& gameDir, const QString& relative,
                             QString(relative).replace(u'/', u'\\'));
 }
 
+// Loads each of `skins` from the archive by the loader's rules; returns the files each would
+// write: its skin file, then the pictures the archive brings for it. Throws on the first skin
+// that does not load.
+QHash<QString, QStringList> checkSkins(const TBroughtFiles& brought,
+                                       const std::vector<TArchivedSkin>& skins,
+                                       const QString& gameDir, const QString& archiveName) {
+    QHash<QString, QStringList> filesOf;
+    const TGameFolders inside(gameDir);
+    for (const TArchivedSkin& skin : skins) {
+        TImportCheck check(brought, gameDir);
+        try {
+            readSkin(TIniText::fromFileBytes(*brought.bytesOf(skin.file), skin.file), check);
+        } catch (const TError& e) {
+            throw TError(QStringLiteral("Skin \"%1\" of archive \"%2\" cannot be loaded: %3")
+                             .arg(skin.name, archiveName, e.message()));
+        }
+        check.files.prepend(skin.file);
+        filesOf.insert(skin.name, check.files);
+    }
+    return filesOf;
+}
+
+// Whether Skins holds anything by the skin's name: its file, or its folder without the file,
+// or anything else by either name, a link leading nowhere too.
+bool nameTaken(const QString& gameDir, const QString& name, const TPathResolver& resolver) {
+    for (const QString& path : {name, name + SkinSuffix}) {
+        const QFileInfo info(gamePathIn(gameDir, path, resolver));
+        if (info.exists() || info.isSymLink())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& folder) {
@@ -181,31 +230,35 @@ std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& fold
 QStringList importSkins(const QString& archivePath, const QString& gameDir,
                         const TReplaceQuestion& replace) {
     TZipArchive archive = TZipArchive::openFile(archivePath);
-    const TBroughtFiles brought = readBrought(archive);
+    TBroughtFiles brought = readBrought(archive);
 
     // Every skin loads, or nothing is written.
-    QHash<QString, QStringList> filesOf; // the skin file, then the pictures it brings
+    QHash<QString, QStringList> filesOf =
+        checkSkins(brought, brought.skins, gameDir, archive.name());
+
+    std::vector<TArchivedSkin> chosen;
     {
-        const TGameFolders inside(gameDir);
+        const TPathResolver existing;
         for (const TArchivedSkin& skin : brought.skins) {
-            TImportCheck check(brought, gameDir);
-            try {
-                readSkin(TIniText::fromFileBytes(*brought.bytesOf(skin.file), skin.file), check);
-            } catch (const TError& e) {
-                throw TError(QStringLiteral("Skin \"%1\" of archive \"%2\" cannot be loaded: %3")
-                                 .arg(skin.name, archive.name(), e.message()));
-            }
-            check.files.prepend(skin.file);
-            filesOf.insert(skin.name, check.files);
+            if (nameTaken(gameDir, skin.name, existing) && !replace(skin.name))
+                brought.included.remove(caseKey(skin.name));
+            else
+                chosen.push_back(skin);
         }
     }
+    // What the player declined is never written: a skin that named a file of a declined skin
+    // takes that file from the game instead, and must load so.
+    std::vector<TArchivedSkin> naming;
+    for (const TArchivedSkin& skin : chosen)
+        if (!std::all_of(filesOf[skin.name].cbegin(), filesOf[skin.name].cend(),
+                         [&](const QString& file) { return brought.isIncluded(file); }))
+            naming.push_back(skin);
+    filesOf.insert(checkSkins(brought, naming, gameDir, archive.name()));
 
     QStringList written;
     QStringList files;
     QSet<QString> taken;
-    for (const TArchivedSkin& skin : brought.skins) {
-        if (QFileInfo::exists(gamePathIn(gameDir, skin.name + SkinSuffix)) && !replace(skin.name))
-            continue;
+    for (const TArchivedSkin& skin : chosen) {
         written.append(skin.name);
         for (const QString& file : std::as_const(filesOf[skin.name]))
             if (!taken.contains(file)) {

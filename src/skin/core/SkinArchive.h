@@ -23,15 +23,19 @@ struct TArchivedSkin {
 // archive holds no skin or an entry is refused (see TZipArchive).
 std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& folder);
 
-// Asked for each skin of the archive whose name the game already has: whether to replace it.
+// Asked for each skin of the archive whose name the game's Skins already holds anything by:
+// whether to replace it.
 using TReplaceQuestion = std::function<bool(const QString& name)>;
 
 // Imports every skin of the archive `archivePath` into the game in `gameDir`. Each skin is
 // first loaded from the archive by the loader's rules (a picture it names but does not bring
 // is taken from the game), then the skin files and the pictures they name are written into
-// Skins in one transaction, all of them or none. A skin the game already has is replaced
-// only when `replace` says so. Returns the names written. Throws TError naming the archive,
-// and the skin or the entry, when anything is refused; the game is then unchanged.
+// Skins in one transaction, all of them or none. An archive brings only the skin files and
+// what lies in the folders of its skins: a picture it holds elsewhere (in another skin's
+// folder of the game, say) counts as not brought. A skin whose file or folder the game
+// already has is replaced only when `replace` says so; a skin declined brings nothing, not
+// even to the skins that name its files. Returns the names written. Throws TError naming the
+// archive, and the skin or the entry, when anything is refused; the game is then unchanged.
 QStringList importSkins(const QString& archivePath, const QString& gameDir,
                         const TReplaceQuestion& replace);
 
