@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -199,6 +200,84 @@ TEST_F(Placement, EscapeOrAPressElsewhereClearsTheCurrentElementAndItsFrame) {
         EXPECT_EQ(caption->pos(), at) << "no element to move";
         QTest::mouseMove(client(), QPoint(795, 595));
         EXPECT_EQ(client()->grab().toImage(), plain) << "the frame is gone";
+    }
+}
+
+// The current element's mark is its own: a solid line just outside the element and white
+// squares on its corners, in a colour of their own. A focused button still draws its dotted
+// focus rectangle on its outermost pixels, and the mark leaves them as the button drew them.
+TEST_F(Placement, TheCurrentElementsMarkIsNothingLikeTheFocusRectangle) {
+    ASSERT_TRUE(shown);
+    TBmpButton* button = form.buttons()[5];
+    button->setGeometry(300, 300, 40, 30); // clear of the others, so only its own marks show
+    click(button);
+    ASSERT_EQ(form.currentElement(), button);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::mouseMove(client(), QPoint(795, 595));
+    const QImage marked = client()->grab().toImage();
+    form.setCurrentElement(nullptr);
+    const QImage plain = client()->grab().toImage();
+
+    const QRect g = button->geometry();
+    const auto coloured = [&](QPoint p) { return marked.pixelColor(p).hsvSaturation() > 150; };
+    struct Case {
+        const char* name;
+        QPoint at;
+    };
+    const std::vector<Case> marks = {
+        {"the line above", {g.center().x(), g.top() - 1}},
+        {"the line below", {g.center().x(), g.bottom() + 1}},
+        {"the line on the left", {g.left() - 1, g.center().y()}},
+        {"the line on the right", {g.right() + 1, g.center().y()}},
+        {"the top left handle's edge", g.topLeft() - QPoint(4, 4)},
+        {"the bottom right handle's edge", g.bottomRight() + QPoint(4, 4)},
+    };
+    for (const Case& c : marks) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(coloured(c.at)) << marked.pixelColor(c.at).name().toStdString();
+        EXPECT_FALSE(plain.pixelColor(c.at).hsvSaturation() > 150) << "gone with the element";
+    }
+    EXPECT_EQ(marked.pixelColor(g.topLeft() - QPoint(1, 1)), QColor(Qt::white)) << "a handle";
+    // The button's own pixels, but for the handles' corners, are the same with the mark.
+    for (const QRect& band : {QRect(g.left() + 3, g.top(), g.width() - 6, g.height()),
+                              QRect(g.left(), g.top() + 3, g.width(), g.height() - 6)})
+        EXPECT_EQ(marked.copy(band), plain.copy(band)) << "the focus rectangle is untouched";
+}
+
+// Keys as the system delivers them, through the window to whatever has the focus: the arrows
+// move the current element and leave the focus where it was.
+TEST_F(Placement, ArrowKeysMoveTheCurrentElementWhateverHasTheFocus) {
+    ASSERT_TRUE(shown);
+    form.activateWindow();
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> current;
+        std::function<void()> focus;
+    };
+    const std::vector<Case> cases = {
+        {"a caption, the focus on a button", [&] { return form.dateLabel(); },
+         [&] { form.buttons()[2]->setFocus(); }},
+        {"a button, the focus on another", [&] { return form.buttons()[6]; },
+         [&] { form.buttons()[1]->setFocus(); }},
+        {"the taskbar, no widget focused", [&] { return form.taskbar(); },
+         [&] {
+             if (QWidget* focused = form.focusWidget())
+                 focused->clearFocus();
+         }},
+        {"a button, focused itself", [&] { return form.buttons()[8]; },
+         [&] { form.buttons()[8]->setFocus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* element = c.current();
+        click(element);
+        c.focus();
+        QWidget* focused = QApplication::focusWidget();
+        const QPoint start = element->pos();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Right);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(element->pos(), start + QPoint(1, 10));
+        EXPECT_EQ(QApplication::focusWidget(), focused);
     }
 }
 

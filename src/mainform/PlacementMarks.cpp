@@ -8,6 +8,7 @@
 namespace {
 constexpr int CoordinatesShownMs = 1200;
 constexpr int FrameMs = 33; // marks that follow the pointer repaint at most 30 times a second
+const QColor MarkColor(0, 102, 204);
 } // namespace
 
 TThrottle::TThrottle(int intervalMs, std::function<void()> action) : m_action(std::move(action)) {
@@ -91,17 +92,19 @@ bool TPlacementMarks::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-// The frame is the element's own outermost pixels: what a move repaints anyway, so that the
-// frame adds next to nothing to a drag. An element far off the mock-up has its frame cut
-// just outside it, which also keeps every edge from overflowing.
+// The mark lies just outside the element, so that it never covers the focus rectangle a
+// button draws on its own outermost pixels; at the mock-up's edges it is kept on the mock-up.
+// An element off the mock-up has none.
 QRect TPlacementMarks::frameRect() const {
     if (!m_element || m_element->isHidden())
         return {};
     const QRect g = m_element->geometry();
-    const auto x = [this](qint64 v) { return int(std::clamp<qint64>(v, -1, width())); };
-    const auto y = [this](qint64 v) { return int(std::clamp<qint64>(v, -1, height())); };
-    return QRect(QPoint(x(g.x()), y(g.y())),
-                 QPoint(x(qint64(g.x()) + g.width() - 1), y(qint64(g.y()) + g.height() - 1)));
+    if (!g.intersects(rect()))
+        return {};
+    const auto x = [this](qint64 v) { return int(std::clamp<qint64>(v, 0, width() - 1)); };
+    const auto y = [this](qint64 v) { return int(std::clamp<qint64>(v, 0, height() - 1)); };
+    return QRect(QPoint(x(qint64(g.x()) - 1), y(qint64(g.y()) - 1)),
+                 QPoint(x(qint64(g.x()) + g.width()), y(qint64(g.y()) + g.height())));
 }
 
 std::array<QRect, 4> TPlacementMarks::sidesOf(const QRect& r) {
@@ -109,14 +112,31 @@ std::array<QRect, 4> TPlacementMarks::sidesOf(const QRect& r) {
             QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
 }
 
+// A square on each corner of the frame, kept on the mock-up.
+std::array<QRect, 4> TPlacementMarks::handlesOf(const QRect& r) const {
+    std::array<QRect, 4> handles;
+    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    for (size_t i = 0; i < handles.size(); ++i) {
+        QRect handle(0, 0, HandleSize, HandleSize);
+        handle.moveCenter(corners[i]);
+        handle.moveLeft(std::clamp(handle.left(), 0, std::max(0, width() - HandleSize)));
+        handle.moveTop(std::clamp(handle.top(), 0, std::max(0, height() - HandleSize)));
+        handles[i] = handle;
+    }
+    return handles;
+}
+
 void TPlacementMarks::updateFrame() {
     const QRect frame = frameRect();
     if (frame == m_frame)
         return;
     for (const QRect& r : {m_frame, frame})
-        if (!r.isNull())
+        if (!r.isNull()) {
             for (const QRect& side : sidesOf(r))
                 update(side);
+            for (const QRect& handle : handlesOf(r))
+                update(handle);
+        }
     m_frame = frame;
 }
 
@@ -136,13 +156,18 @@ void TPlacementMarks::paintEvent(QPaintEvent* event) {
     // What of the marks the repaint reaches, before any painter is made for nothing.
     const QRegion& due = event->region();
     std::vector<std::pair<QRect, QBrush>> fills;
-    if (!m_frame.isNull())
+    if (!m_frame.isNull()) {
+        // A solid line and white squares edged in the same colour: nothing like the dotted
+        // focus rectangle, and seen on any skin, light or dark.
         for (const QRect& side : sidesOf(m_frame))
-            if (due.intersects(side)) {
-                // Black dots on white, seen on any skin.
-                fills.emplace_back(side, Qt::white);
-                fills.emplace_back(side, QBrush(Qt::black, Qt::Dense4Pattern));
+            if (due.intersects(side))
+                fills.emplace_back(side, MarkColor);
+        for (const QRect& handle : handlesOf(m_frame))
+            if (due.intersects(handle)) {
+                fills.emplace_back(handle, MarkColor);
+                fills.emplace_back(handle.adjusted(1, 1, -1, -1), Qt::white);
             }
+    }
     const QColor guide(255, 0, 255);
     for (int x : m_shownXs)
         if (const QRect line(x, 0, 1, height()); due.intersects(line))

@@ -25,10 +25,10 @@ private:
     std::function<void()> m_action;
 };
 
-// The editor's own marks over the mock-up: a dotted frame around the current element and,
-// while a snapped drag is held, the lines it snapped to. They are drawn by a widget above
-// the mock-up that takes no pointer events, and never by the elements themselves, so no
-// skin and no rendering of one ever carries them.
+// The editor's own marks over the mock-up: a frame with corner handles around the current
+// element and, while a snapped drag is held, the lines it snapped to. They are drawn by a
+// widget above the mock-up that takes no pointer events, and never by the elements
+// themselves, so no skin and no rendering of one ever carries them.
 class TPlacementMarks : public QWidget {
     Q_OBJECT
 public:
@@ -50,9 +50,12 @@ protected:
 private:
     QRect frameRect() const;
     static std::array<QRect, 4> sidesOf(const QRect& frame);
+    std::array<QRect, 4> handlesOf(const QRect& frame) const;
     void updateFrame();
     static QRegion guidesRegion(const std::vector<int>& xs, const std::vector<int>& ys, QSize size);
     void showGuides();
+
+    static constexpr int HandleSize = 7;
 
     QPointer<QWidget> m_element;
     QRect m_frame; // where the frame was last drawn
