@@ -1,6 +1,7 @@
 #include "PictureSamples.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "mainform/PlacementMarks.h"
 #include "platform/Image.h"
 #include "skin/core/Elements.h"
 #include "support/GameFolder.h"
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -51,6 +53,20 @@ protected:
         QDropEvent dropped(in, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(window, &dropped);
         return dropped.isAccepted();
+    }
+    // Drags `data` over `at` without dropping it; the drag enters the window first.
+    void dragOver(QPoint at, const QMimeData& data, bool enter) {
+        const QPoint in = form.clientArea()->mapTo(&form, at);
+        if (enter) {
+            QDragEnterEvent entered(in, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(form.windowHandle(), &entered);
+        }
+        QDragMoveEvent moved(in, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form.windowHandle(), &moved);
+    }
+    void leave() {
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(form.windowHandle(), &left);
     }
     QUrl file(const QString& relative) const { return QUrl::fromLocalFile(game.file(relative)); }
     QPoint on(QWidget* element) const {
@@ -130,6 +146,66 @@ TEST_F(Drops, WhatNoElementTakesIsRefusedBeforeItLands) {
     }
     EXPECT_EQ(describeDifference(skinState(form), before), QString());
     EXPECT_EQ(form.undoStack()->count(), 0);
+}
+
+// While a file is dragged over the window, what it would land on shows a mark of its own;
+// a file nothing there takes shows none, and the mark goes when the drag leaves or lands.
+TEST_F(Drops, WhatAFileWouldLandOnIsMarkedWhileItIsDraggedOver) {
+    ASSERT_TRUE(shown);
+    TPlacementMarks* marks = form.placementMarks();
+    struct Case {
+        const char* name;
+        std::function<QPoint()> at;
+        QString file;
+        std::function<QWidget*()> target;
+    };
+    const auto none = []() -> QWidget* { return nullptr; };
+    QGroupBox* computer = form.groupBox(elements::panel(u"Computer"_s));
+    const std::vector<Case> cases = {
+        {"a JPEG over a panel's sample rows", [&] { return on(panel("Computer")); },
+         u"Skins/Sumerki/Cash.jpg"_s, [&] { return computer; }},
+        {"a strip over a menu button", [&] { return on(form.buttons()[3]); },
+         u"Skins/Sumerki/Work.bmp"_s, [&] { return form.buttons()[3]; }},
+        {"a GIF over the taskbar", [&] { return on(form.taskbar()); },
+         u"Skins/Sumerki/Taskbar.gif"_s, [&] { return form.taskbar(); }},
+        {"an archive over a panel: the whole window", [&] { return on(panel("Computer")); },
+         u"Skins.zip"_s, [&] { return form.clientArea(); }},
+        {"a JPEG over a menu button, which takes bitmaps only",
+         [&] { return on(form.buttons()[2]); }, u"Skins/Sumerki/Cash.jpg"_s, none},
+        {"a picture over a caption text", [&] { return on(form.dateLabel()); },
+         u"Skins/Sumerki/Work.bmp"_s, none},
+        {"a file of another kind over a panel", [&] { return on(panel("Computer")); },
+         u"Config.ini"_s, none},
+    };
+    const auto markShows = [&](QWidget* target) {
+        const QPoint corner =
+            target == form.clientArea() ? QPoint() : target->mapTo(form.clientArea(), QPoint());
+        const QColor c = form.clientArea()->grab().toImage().pixelColor(corner + QPoint(1, 1));
+        return c.hsvHue() > 90 && c.hsvHue() < 170 && c.hsvSaturation() > 150;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        data.setUrls({file(c.file)});
+        dragOver(c.at(), data, true);
+        QWidget* target = c.target();
+        EXPECT_EQ(marks->dropTarget(), target);
+        if (target) {
+            EXPECT_TRUE(markShows(target));
+        }
+        // On to the background, which takes no picture.
+        dragOver(QPoint(795, 595), data, false);
+        EXPECT_EQ(marks->dropTarget(), c.file.endsWith(u".zip"_s) ? form.clientArea() : nullptr);
+        dragOver(c.at(), data, false);
+        EXPECT_EQ(marks->dropTarget(), target);
+        leave();
+        EXPECT_EQ(marks->dropTarget(), nullptr);
+        if (target) {
+            EXPECT_FALSE(markShows(target));
+        }
+    }
+    ASSERT_TRUE(drop(on(form.buttons()[3]), {file(u"Skins/Sumerki/Work.bmp"_s)}));
+    EXPECT_EQ(marks->dropTarget(), nullptr) << "gone once the file landed";
 }
 
 // A damaged file is refused as "Загрузить изображение..." refuses it: the same box, the

@@ -3,6 +3,7 @@
 // archive dropped anywhere on the window is imported as "Импорт скина из архива..." does.
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
+#include "mainform/PlacementMarks.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
@@ -33,11 +34,12 @@ std::optional<QString> droppedFile(const QStringList& kinds, const QMimeData* da
 
 // Takes the drops of `kinds` on `area` and hands each file to `land`. A panel takes them
 // anywhere on it: its sample rows lie over its picture. A drop an area refuses goes on to
-// the widgets under it.
+// the widgets under it, the last of which decides what `marks` shows as the drop target.
 class TDropRouter : public QObject {
 public:
-    TDropRouter(QWidget* area, const QStringList& kinds, std::function<void(const QString&)> land)
-        : QObject(area), m_kinds(kinds), m_land(std::move(land)) {
+    TDropRouter(QWidget* area, const QStringList& kinds, TPlacementMarks* marks,
+                std::function<void(const QString&)> land)
+        : QObject(area), m_area(area), m_kinds(kinds), m_marks(marks), m_land(std::move(land)) {
         area->setAcceptDrops(true);
         area->installEventFilter(this);
     }
@@ -48,13 +50,19 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
-            if (droppedFile(m_kinds, drag->mimeData()))
+            const bool taken = droppedFile(m_kinds, drag->mimeData()).has_value();
+            if (taken)
                 drag->acceptProposedAction();
             else
                 drag->ignore();
+            m_marks->setDropTarget(taken ? m_area : nullptr);
             return true;
         }
+        case QEvent::DragLeave:
+            m_marks->setDropTarget(nullptr);
+            return false;
         case QEvent::Drop: {
+            m_marks->setDropTarget(nullptr);
             auto* drop = static_cast<QDropEvent*>(event);
             const auto file = droppedFile(m_kinds, drop->mimeData());
             if (!file) {
@@ -71,7 +79,9 @@ protected:
     }
 
 private:
+    QWidget* m_area;
     QStringList m_kinds;
+    TPlacementMarks* m_marks;
     std::function<void(const QString&)> m_land;
 };
 
@@ -79,7 +89,7 @@ private:
 
 void TMainForm::connectDropping() {
     const auto onto = [this](QWidget* area, QWidget* element) {
-        new TDropRouter(area, filterPatterns(pictureFilter(element)),
+        new TDropRouter(area, filterPatterns(pictureFilter(element)), m_marks,
                         [this, element](const QString& file) { dropPicture(element, file); });
     };
     for (const elements::Panel& panel : elements::Panels)
@@ -87,7 +97,7 @@ void TMainForm::connectDropping() {
     onto(taskbar(), taskbar());
     for (size_t i = 1; i < m_buttons.size(); ++i)
         onto(m_buttons[i], m_buttons[i]);
-    new TDropRouter(m_client, {QStringLiteral("*.zip")},
+    new TDropRouter(m_client, {QStringLiteral("*.zip")}, m_marks,
                     [this](const QString& file) { importArchive(file); });
 }
 

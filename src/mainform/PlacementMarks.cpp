@@ -56,6 +56,17 @@ void TPlacementMarks::setElement(QWidget* element) {
     updateFrame();
 }
 
+void TPlacementMarks::setDropTarget(QWidget* target) {
+    if (target == m_dropTarget)
+        return;
+    m_dropTarget = target;
+    update(m_dropRect);
+    m_dropRect =
+        target ? QRect(target->mapTo(parentWidget(), QPoint()), target->size()).intersected(rect())
+               : QRect();
+    update(m_dropRect);
+}
+
 void TPlacementMarks::setGuides(std::vector<int> xs, std::vector<int> ys) {
     if (xs == m_xs && ys == m_ys)
         return;
@@ -167,6 +178,16 @@ void TPlacementMarks::paintEvent(QPaintEvent* event) {
                 fills.emplace_back(handle, MarkColor);
                 fills.emplace_back(handle.adjusted(1, 1, -1, -1), Qt::white);
             }
+    }
+    if (!m_dropRect.isNull() && due.intersects(m_dropRect)) {
+        // A tint and a broad edge: where the file lands, whatever lies there.
+        fills.emplace_back(m_dropRect, QColor(0, 160, 60, 48));
+        const QRect r = m_dropRect;
+        for (const QRect& edge :
+             {QRect(r.left(), r.top(), r.width(), 3), QRect(r.left(), r.bottom() - 2, r.width(), 3),
+              QRect(r.left(), r.top(), 3, r.height()),
+              QRect(r.right() - 2, r.top(), 3, r.height())})
+            fills.emplace_back(edge, QColor(0, 160, 60));
     }
     const QColor guide(255, 0, 255);
     for (int x : m_shownXs)

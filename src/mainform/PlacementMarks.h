@@ -26,9 +26,10 @@ private:
 };
 
 // The editor's own marks over the mock-up: a frame with corner handles around the current
-// element and, while a snapped drag is held, the lines it snapped to. They are drawn by a
-// widget above the mock-up that takes no pointer events, and never by the elements
-// themselves, so no skin and no rendering of one ever carries them.
+// element, the element a file dragged over the window would land on and, while a snapped
+// drag is held, the lines it snapped to. They are drawn by a widget above the mock-up that
+// takes no pointer events, and never by the elements themselves, so no skin and no
+// rendering of one ever carries them.
 class TPlacementMarks : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
     const std::vector<int>& horizontalGuides() const { return m_ys; }
     void setGuides(std::vector<int> xs, std::vector<int> ys);
     void clearGuides();
+    // The element (or the whole mock-up) that takes the file dragged over it; null for none.
+    QWidget* dropTarget() const { return m_dropTarget; }
+    void setDropTarget(QWidget* target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +63,8 @@ private:
 
     QPointer<QWidget> m_element;
     QRect m_frame; // where the frame was last drawn
+    QPointer<QWidget> m_dropTarget;
+    QRect m_dropRect; // where its mark was last drawn
     std::vector<int> m_xs;
     std::vector<int> m_ys;
     std::vector<int> m_shownXs; // the guides on screen
