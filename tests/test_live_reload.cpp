@@ -178,8 +178,10 @@ TEST_F(LiveReload, AFileThatDoesNotReadKeepsTheLastGoodPictureAndIsToldOnce) {
     writeInPlace(path, "not a picture");
     ASSERT_TRUE(waitFor([&] { return notices() == 1; }, ReloadMs));
     EXPECT_EQ(panel("Photo")->picture().bytes(), good);
-    EXPECT_TRUE(modal->calls().back().text.contains(path))
-        << modal->calls().back().text.toStdString();
+    // One sentence in the program's words, none of the reader's.
+    EXPECT_EQ(modal->calls().back().text,
+              u"Файл \"%1\" изменился, но прочитать его как изображение не удалось, поэтому "
+              "показано прежнее изображение."_s.arg(path));
 
     replaceByRename(path, "still not a picture");
     EXPECT_FALSE(reloaded(before, QuietMs));

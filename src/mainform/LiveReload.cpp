@@ -10,6 +10,7 @@
 #include "platform/core/SafeFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSet>
 #include <QUndoStack>
 #include <algorithm>
@@ -99,15 +100,18 @@ void TMainForm::PictureFileChanged(const QString& file) {
     try {
         reloadPictures(targets, file);
         m_unreadableFiles.remove(file);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         // Told once until the file reads again: a paint program saving the same broken
         // file over and over must not bury the user in boxes.
         if (!m_unreadableFiles.contains(file)) {
             m_unreadableFiles.insert(file);
+            // One sentence of our own: the reader's words (libjpeg's, say) mean little here,
+            // and the file may well be half-written still.
             Modal().notice(this,
-                           QStringLiteral("Изображение из файла \"%1\" не обновлено: %2\n"
-                                          "Показано прежнее изображение.")
-                               .arg(file, exceptionMessage(e)),
+                           QStringLiteral("Файл \"%1\" изменился, но прочитать его как "
+                                          "изображение не удалось, поэтому показано прежнее "
+                                          "изображение.")
+                               .arg(QDir::toNativeSeparators(file)),
                            TApplication::title());
         }
     }
