@@ -412,7 +412,7 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
         {"a picture the loader refuses",
          changed("Arch/Start.bmp", [](TEntry& e) { e.bytes = "BM not a bitmap"; }),
          {},
-         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Bitmap image is not valid"},
+         "Скин \"Arch\" из архива \"Skins.zip\" не загружается: Bitmap image is not valid"},
         {"pictures named in another letter case and through . and ..",
          changed("Arch.zvs",
                  [](TEntry& e) {
@@ -426,7 +426,7 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
                      e.bytes.replace("Start=Arch\\Start.bmp", "Start=Nowhere\\..\\Arch\\Start.bmp");
                  }),
          {},
-         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Cannot open file"},
+         "Скин \"Arch\" из архива \"Skins.zip\" не загружается: Cannot open file"},
         {"a picture missing",
          [&](const QString& game) {
              std::vector<TEntry> entries = skin("Arch")(game);
@@ -434,13 +434,13 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
              return entries;
          },
          {},
-         "Skin \"Arch\" of archive \"Skins.zip\" cannot be loaded: Cannot open file"},
+         "Скин \"Arch\" из архива \"Skins.zip\" не загружается: Cannot open file"},
         {"no skin",
          [](const QString&) {
              return std::vector<TEntry>{{"readme.txt", "hi"}};
          },
          {},
-         "Archive \"Skins.zip\" holds no skin"},
+         "В архиве \"Skins.zip\" нет скина: файл скина (Имя.zvs) должен лежать"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -609,6 +609,14 @@ TEST_F(ArchiveMenu, ExportIsNamedAfterTheSkinAndSaysItIsDone) {
             << "shown whole inside the bar";
         EXPECT_EQ(form.size(), window) << "the window keeps its size";
     }
+    // A name the game cannot open a skin by is refused in the program's words.
+    modal->clearCalls();
+    modal->answer(std::optional<QString>(outside.filePath(u"a|b.zip"_s)));
+    form.actions().ExportArchive->trigger();
+    ASSERT_EQ(modal->calls().size(), 2u);
+    EXPECT_EQ(modal->calls()[1].text,
+              u"Скин нельзя назвать \"a|b\": игра не откроет скин с таким именем."_s);
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath(u"a|b.zip"_s)));
 }
 
 // An archive writes only into the folders of the skins it brings, each asked about when

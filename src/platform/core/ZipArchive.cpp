@@ -251,10 +251,9 @@ struct TZipWriter::State {
             zip_source_free(source);
     }
 
-    [[noreturn]] void fail(const QString& what) {
-        throw TError(QStringLiteral("Cannot write the archive: %1: %2")
-                         .arg(what, libzipReason(zip_get_error(zip))));
-    }
+    // The archive is made in memory: a failure is the library's, whose words would say
+    // nothing to a player.
+    [[noreturn]] static void fail() { throw TError(QStringLiteral("Не удалось записать архив.")); }
 };
 
 TZipWriter::TZipWriter() : m(std::make_unique<State>()) {
@@ -265,10 +264,9 @@ TZipWriter::TZipWriter() : m(std::make_unique<State>()) {
         zip_source_keep(m->source); // the archive's bytes are read from it after the close
         m->zip = zip_open_from_source(m->source, ZIP_TRUNCATE, &error);
     }
-    const QString reason = libzipReason(&error);
     zip_error_fini(&error);
     if (!m->zip)
-        throw TError(QStringLiteral("Cannot write the archive: %1").arg(reason));
+        State::fail();
 }
 
 TZipWriter::~TZipWriter() = default;
@@ -282,37 +280,37 @@ void TZipWriter::addFolder(const QString& name) {
     const zip_int64_t index = zip_dir_add(m->zip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
     if (index < 0 || zip_file_set_external_attributes(m->zip, zip_uint64_t(index), 0,
                                                       ZIP_OPSYS_UNIX, FolderMode << 16) < 0)
-        m->fail(name);
+        State::fail();
 }
 
 void TZipWriter::addFile(const QString& name, const QByteArray& bytes) {
     const QByteArray& kept = m->contents.emplace_back(bytes);
     zip_source_t* source = zip_source_buffer(m->zip, kept.constData(), kept.size(), 0);
     if (!source)
-        m->fail(name);
+        State::fail();
     const zip_int64_t index =
         zip_file_add(m->zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        m->fail(name);
+        State::fail();
     }
     if (zip_file_set_external_attributes(m->zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          FileMode << 16) < 0)
-        m->fail(name);
+        State::fail();
 }
 
 QByteArray TZipWriter::finish() {
     if (zip_close(m->zip) != 0)
-        m->fail(QStringLiteral("close"));
+        State::fail();
     m->zip = nullptr;
     zip_stat_t stat;
     QByteArray bytes;
     if (zip_source_stat(m->source, &stat) != 0 || zip_source_open(m->source) != 0)
-        throw TError(QStringLiteral("Cannot write the archive"));
+        State::fail();
     bytes.resize(qsizetype(stat.size));
     const zip_int64_t n = zip_source_read(m->source, bytes.data(), stat.size);
     zip_source_close(m->source);
     if (n != zip_int64_t(stat.size))
-        throw TError(QStringLiteral("Cannot write the archive"));
+        State::fail();
     return bytes;
 }

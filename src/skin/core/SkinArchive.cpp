@@ -45,8 +45,8 @@ QString skinsLevel(const TZipArchive& archive) {
         if (!e.folder && e.name.startsWith(prefix) && !e.name.mid(prefix.size()).contains(u'/') &&
             isSkinFile(e.name))
             return prefix;
-    throw TError(QStringLiteral("Archive \"%1\" holds no skin (Name.zvs at its top or in one "
-                                "folder)")
+    throw TError(QStringLiteral("В архиве \"%1\" нет скина: файл скина (Имя.zvs) должен лежать "
+                                "в корне архива или в его единственной папке.")
                      .arg(archive.name()));
 }
 
@@ -190,7 +190,8 @@ QHash<QString, QStringList> checkSkins(const TBroughtFiles& brought,
         try {
             readSkin(TIniText::fromFileBytes(*brought.bytesOf(skin.file), skin.file), check);
         } catch (const TError& e) {
-            throw TError(QStringLiteral("Skin \"%1\" of archive \"%2\" cannot be loaded: %3")
+            // The load's own failure follows in its words, as the editor's load gives it.
+            throw TError(QStringLiteral("Скин \"%1\" из архива \"%2\" не загружается: %3")
                              .arg(skin.name, archiveName, e.message()));
         }
         check.files.prepend(skin.file);
@@ -304,7 +305,9 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
 
 QByteArray exportSkin(const TSkin& skin, const QString& gameDir, const QString& name) {
     if (name.isEmpty() || !isPortableFileName(name))
-        throw TError(QStringLiteral("\"%1\" is not a name the game can open a skin by").arg(name));
+        throw TError(
+            QStringLiteral("Скин нельзя назвать \"%1\": игра не откроет скин с таким именем.")
+                .arg(name));
     const TGameFolders inside(gameDir);
     TIniBatch ini(TIniFile(gameDir + QStringLiteral("\\Skins\\") + name + SkinSuffix));
     QList<std::pair<QString, QByteArray>> pictures;
