@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTest>
 #include <QUndoStack>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,48 @@ TEST_F(LiveReload, APictureChosenElsewhereIsWatchedAndADragFinishesFirst) {
     ASSERT_TRUE(reloaded(before + 1, ReloadMs)); // the drag's step, then the reload's
     EXPECT_EQ(panel("Computer")->picture().bytes(), next);
     EXPECT_EQ(form.actions().Undo->text(), u"&Отменить обновление изображения"_s);
+}
+
+// After "Сохранить скин..." under a new name every picture follows the file just written:
+// the picture menu opens that file, another program's edit of it shows, and the next save
+// keeps the edit; the skin the pictures were read from is no longer followed.
+TEST_F(LiveReload, AfterASaveThePicturesFollowTheFilesWritten) {
+    const auto save = [&] {
+        modal->answer(std::optional(u"Копия"_s));
+        modal->answer(TMsgResult::No); // not the game's default
+        form.N1Click();
+        form.actions().N5->trigger();
+    };
+    save();
+    const QString saved = game.file(u"Skins/Копия/"_s);
+    const struct {
+        const char* name;
+        QWidget* element;
+        QString file;
+    } cases[] = {
+        {"a menu button", form.buttons()[1], saved + u"Start.bmp"_s},
+        {"the taskbar", form.taskbar(), saved + u"Taskbar.bmp"_s},
+        {"a panel", panel("Computer"), saved + u"Computer.jpg"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(form.pictureFile(c.element), c.file);
+        form.Image1ContextPopup(c.element);
+        form.GroupImagePopup();
+        form.actions().EditExternally->trigger();
+        EXPECT_EQ(modal->calls().back().text, QUrl::fromLocalFile(c.file).toString());
+    }
+
+    const int before = steps();
+    const QByteArray edited = bytesOf(otherFile(u"Computer.jpg"_s));
+    replaceByRename(skinFile(u"Computer.jpg"_s), edited);
+    EXPECT_FALSE(reloaded(before, QuietMs)) << "the skin read before the save";
+    replaceByRename(saved + u"Computer.jpg"_s, edited);
+    ASSERT_TRUE(reloaded(before, ReloadMs));
+    EXPECT_EQ(panel("Computer")->picture().bytes(), edited);
+    save();
+    EXPECT_EQ(bytesOf(saved + u"Computer.jpg"_s), edited);
+    EXPECT_EQ(notices(), 0);
 }
 
 TEST_F(LiveReload, AFileThatDoesNotReadKeepsTheLastGoodPictureAndIsToldOnce) {

@@ -23,6 +23,7 @@ void TMainForm::N5Click() {
         });
         saveSkin(skin(), m_gameDir, *name);
     }
+    watchPictures(); // the files just written, which the pictures now follow
     undoStack()->setClean();
     m_skinName = *name;
     if (Modal().messageBox(

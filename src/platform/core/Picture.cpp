@@ -17,8 +17,8 @@
 // What a picture holds besides its bytes. Shared by copies; the caches are filled on first
 // use from the user-interface thread.
 struct TPicture::Data {
-    QString source; // the file it was read from
-    QImage image;   // bitmap, icon: the pixels; GIF: the first frame on its screen
+    mutable QString source; // the file it was read from, or a save last wrote it to
+    QImage image;           // bitmap, icon: the pixels; GIF: the first frame on its screen
     std::shared_ptr<const TGifDocument> gif;
     QSize metafileSize;
     std::unique_ptr<const TMetafileDrawing> metafile;
@@ -214,8 +214,28 @@ QString TPicture::sourceFile() const {
     return m_data ? m_data->source : QString();
 }
 
+void TPicture::setSourceFile(const QString& path) const {
+    if (m_data)
+        m_data->source = path;
+}
+
+namespace {
+// The files saves wrote strips to, by the strips' cache keys: copies share their key, and
+// pixels changed or read anew get another, never one used before.
+QHash<qint64, QString>& savedStrips() {
+    static QHash<qint64, QString> files;
+    return files;
+}
+} // namespace
+
 QString TPicture::sourceOf(const QImage& strip) {
-    return strip.text(SourceKey);
+    const auto saved = savedStrips().constFind(strip.cacheKey());
+    return saved != savedStrips().cend() ? *saved : strip.text(SourceKey);
+}
+
+void TPicture::setSourceOf(const QImage& strip, const QString& path) {
+    if (!strip.isNull())
+        savedStrips().insert(strip.cacheKey(), path);
 }
 
 void TPicture::writeBitmap(const QImage& image, const QString& path) {

@@ -43,10 +43,15 @@ public:
     // The bytes a JPEG, icon or metafile was read from (empty for the other kinds).
     const QByteArray& bytes() const { return m_bytes; }
 
-    // The file it was read from; empty for a picture made otherwise.
+    // The file it was read from, or the one a save last wrote it to; empty for a picture
+    // made otherwise. Copies share it: setting it sets it for all of them (from the
+    // user-interface thread).
     QString sourceFile() const;
-    // The file a menu button's strip was read from (readBitmap).
+    void setSourceFile(const QString& path) const;
+    // The same for a menu button's strip: the file it was read from (readBitmap) or last
+    // written to.
     static QString sourceOf(const QImage& strip);
+    static void setSourceOf(const QImage& strip, const QString& path);
 
     // The same picture: a copy of it, or both without pixels and of one kind. Pictures read
     // twice from one file are two pictures.

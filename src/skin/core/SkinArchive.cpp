@@ -311,7 +311,7 @@ QByteArray exportSkin(const TSkin& skin, const QString& gameDir, const QString& 
     const TGameFolders inside(gameDir);
     TIniBatch ini(TIniFile(gameDir + QStringLiteral("\\Skins\\") + name + SkinSuffix));
     QList<std::pair<QString, QByteArray>> pictures;
-    writeSkin(skin, name, ini, [&](const QString& relative, const QByteArray& bytes) {
+    writeSkin(skin, name, ini, [&](const QString& relative, const QByteArray& bytes, size_t) {
         pictures.append({QString(relative).replace(u'\\', u'/'), bytes});
     });
     TZipWriter zip;

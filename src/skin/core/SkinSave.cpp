@@ -7,6 +7,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SafeFiles.h"
+#include "skin/core/SkinChange.h"
 #include "skin/core/SkinWriter.h"
 
 #include <QDir>
@@ -71,14 +72,31 @@ public:
         }
         if (newFolder)
             check(files.createFolder(folder));
-        writeSkin(skin, name, ini, [this](const QString& relative, const QByteArray& bytes) {
-            check(files.add(paths.resolve(skins + relative), bytes));
-        });
+        std::vector<std::pair<size_t, QString>> written;
+        writeSkin(skin, name, ini,
+                  [&](const QString& relative, const QByteArray& bytes, size_t part) {
+                      QString path = paths.resolve(skins + relative);
+                      check(files.add(path, bytes));
+                      written.emplace_back(part, std::move(path));
+                  });
         check(files.add(ini.path(), ini.bytes()));
         check(files.commit());
+        for (const auto& [part, path] : written)
+            follow(part, path);
     }
 
 private:
+    // The picture of `part` now lies in `path`: the editor opens, watches and shows that
+    // file from now on, not the one it was read from.
+    void follow(size_t part, const QString& path) const {
+        if (part < skinparts::Taskbar)
+            TPicture::setSourceOf(skin.buttons[part].strip, path);
+        else if (part == skinparts::Taskbar)
+            skin.taskbar.picture.setSourceFile(path);
+        else
+            skin.panels[part - skinparts::panel(0)].picture.setSourceFile(path);
+    }
+
     // A failed step names the folder, the skin file or a picture, each with its own message.
     void check(const TFileTransaction::Result& failure) const {
         if (!failure)

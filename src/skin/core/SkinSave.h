@@ -9,4 +9,6 @@ struct TSkin;
 // its absence, as it was. A name the game could not open, or a folder that leads out of the
 // game folders, is refused before anything is written. Throws TError "Cannot create folder
 // "%s". %s", "Cannot create file "%s". %s" or "Unable to write to %s".
+// Once saved, every picture of `skin` (and every copy of it) has the file it went to as its
+// source.
 void saveSkin(const TSkin& skin, const QString& gameDir, const QString& name);

@@ -4,6 +4,7 @@
 #include "platform/core/IniFile.h"
 #include "skin/core/Elements.h"
 #include "skin/core/Skin.h"
+#include "skin/core/SkinChange.h"
 #include "skin/core/SkinKeys.h"
 
 using namespace elements;
@@ -18,10 +19,12 @@ public:
 
     void run() {
         for (size_t i = 0; i < Buttons.size(); ++i)
-            writePicture(qs(Buttons[i].key), QStringLiteral(".bmp"), encodeBmp(s.buttons[i].strip));
-        writeActivePicture(s.taskbar, qs(TaskbarKey));
+            writePicture(qs(Buttons[i].key), QStringLiteral(".bmp"), encodeBmp(s.buttons[i].strip),
+                         skinparts::button(i));
+        writeActivePicture(s.taskbar, qs(TaskbarKey), skinparts::Taskbar);
         for (const char* key : SaverPanelOrder)
-            writeActivePicture(s.panels[panelIndex(key)], qs(key));
+            writeActivePicture(s.panels[panelIndex(key)], qs(key),
+                               skinparts::panel(panelIndex(key)));
         writeFlags();
         writePositions();
         writeStyle();
@@ -29,18 +32,19 @@ public:
     }
 
 private:
-    void writePicture(const QString& key, const QString& ext, const QByteArray& bytes) {
+    void writePicture(const QString& key, const QString& ext, const QByteArray& bytes,
+                      size_t part) {
         const QString relative = name + QLatin1Char('\\') + key + ext;
-        addFile(relative, bytes);
+        addFile(relative, bytes, part);
         ini.WriteString(Bitmaps, key, relative);
     }
 
     // A picture without pixels (an element the skin had off) is written off again: as an
     // empty file it would be a broken 0 x 0 picture to the game.
-    void writeActivePicture(const TSkinPicture& p, const QString& key) {
+    void writeActivePicture(const TSkinPicture& p, const QString& key, size_t part) {
         const bool active = p.picture.hasGraphic() && !p.picture.isEmpty();
         if (active)
-            writePicture(key, p.picture.saveExtension(), p.picture.fileBytes());
+            writePicture(key, p.picture.saveExtension(), p.picture.fileBytes(), part);
         ini.WriteFlag(BitmapsParameters, key + Active, active);
     }
 
