@@ -102,6 +102,12 @@ protected:
         touch(at(QStringLiteral("{root}/partial/Config.ini")));
         ASSERT_TRUE(QFile::link(at(QStringLiteral("{root}/game/Skins/Sumerki.zvs")),
                                 at(QStringLiteral("{root}/outside/Link.zvs"))));
+        // "{root}/game/SkLink/../Skins" is "{root}/secret/Skins" to the system.
+        QDir(root->path()).mkpath(QStringLiteral("secret/inner"));
+        QDir(root->path()).mkpath(QStringLiteral("secret/Skins"));
+        touch(at(QStringLiteral("{root}/secret/Skins/Secret.zvs")));
+        ASSERT_TRUE(QFile::link(at(QStringLiteral("{root}/secret/inner")),
+                                at(QStringLiteral("{root}/game/SkLink"))));
     }
     static void TearDownTestSuite() {
         delete root;
@@ -348,6 +354,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {{"message", "Нет такого файла или папки: «{root}/outside/Нет.zvs».", Title,
                     TMsgIcon::Error}},
+                  ""},
+        StartCase{"skinFileThroughALinkAndDotDot",
+                  "{root}/outside",
+                  {"{root}/game/SkLink/../Skins/Secret.zvs"},
+                  "",
+                  {},
+                  2,
+                  "",
+                  "",
+                  {{"message",
+                    "«{root}/game/SkLink/../Skins/Secret.zvs» ведёт через ссылку и «..» в "
+                    "«{root}/secret/Skins/Secret.zvs»",
+                    Title, TMsgIcon::Error}},
                   ""},
         StartCase{"fileOutsideTheSkinsFolder",
                   "{root}/outside",

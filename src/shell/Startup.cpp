@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
+#include "platform/core/FileNames.h"
 #include "platform/core/Paths.h"
 #include "shell/About.h"
 
@@ -148,6 +149,16 @@ std::optional<TStartPlace> placeOfArgument(const QString& argument, QString& why
     const QFileInfo info(argument);
     if (!info.exists()) {
         why = QStringLiteral("Нет такого файла или папки: «%1».").arg(shown(argument));
+        return std::nullopt;
+    }
+    // ".." after a link climbs out of where the link leads, not out of the link's folder: the
+    // system then opens another place than the path's words name.
+    const QString real = realFilePath(argument);
+    if (QDir::fromNativeSeparators(argument).split(u'/').contains(QStringLiteral("..")) &&
+        real != realFilePath(info.absoluteFilePath())) {
+        why = QStringLiteral("«%1» ведёт через ссылку и «..» в «%2», а не туда, куда указывает "
+                             "путь. Укажите путь без «..».")
+                  .arg(shown(argument), shown(real));
         return std::nullopt;
     }
     const QString path = info.absoluteFilePath();
