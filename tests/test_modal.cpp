@@ -21,6 +21,7 @@ struct TShownBox {
     QString text;
     int width = 0;
     int screenWidth = 0;
+    bool onScreen = false; // the whole box and its buttons
     bool textFits = false; // no part of the text wider than its label
 };
 
@@ -32,6 +33,7 @@ TShownBox showMessage(const QString& text) {
             return;
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         shown = {box->text(), box->width(), box->screen()->availableSize().width(),
+                 box->screen()->availableGeometry().contains(box->frameGeometry()),
                  label && label->minimumSizeHint().width() <= label->width()};
         QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
     });
@@ -40,13 +42,17 @@ TShownBox showMessage(const QString& text) {
 }
 
 // A long path or name wraps inside a box of the usual width and is shown whole; ordinary
-// text is shown as it is.
+// text is shown as it is; a text too long for the screen keeps its start and end, and the box
+// stays on the screen.
 TEST(MessageBox, LongTextsWrapAtTheUsualWidth) {
     const QString longName(255, u'a');
+    const QString hugePath =
+        QStringLiteral("Нет такого файла или папки: «/%1/end.zvs».").arg(QString(131'000, u'b'));
     const struct {
         const char* what;
         QString text;
         bool unchanged;
+        bool whole = true;
     } cases[] = {
         {"long path",
          QStringLiteral("Cannot create folder \"/home/player/Games/Zelvora 4/Skins/%1\". The "
@@ -60,15 +66,23 @@ TEST(MessageBox, LongTextsWrapAtTheUsualWidth) {
          QStringLiteral("Невозможно распахнуть рамку, так как она налазит на изображение "
                         "панели задач или кнопку главного меню!"),
          true},
+        {"path of 131,000 characters", hugePath, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const TShownBox shown = showMessage(c.text);
         ASSERT_GT(shown.screenWidth, 0) << "the box did not show";
         EXPECT_LE(shown.width, shown.screenWidth / 2);
+        EXPECT_TRUE(shown.onScreen);
         EXPECT_TRUE(shown.textFits);
         QString visible = shown.text;
         visible.remove(QChar(0x200B));
+        if (!c.whole) {
+            EXPECT_TRUE(visible.startsWith(c.text.left(40)) && visible.endsWith(c.text.right(40)))
+                << visible.left(80).toStdString();
+            EXPECT_LT(visible.size(), c.text.size());
+            continue;
+        }
         EXPECT_EQ(visible, c.text);
         if (c.unchanged) {
             EXPECT_EQ(shown.text, c.text);

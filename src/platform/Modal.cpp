@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -94,6 +95,27 @@ QString wrappable(const QString& text) {
     }
     shown += QStringView(text).sliced(from);
     return shown;
+}
+
+// A text too long for the screen (a path of a hundred thousand characters) keeps its start
+// and its end with "…" between, so that the box and its buttons stay on the screen. Its
+// height is measured as if wrapped narrower than the box ever is, and given half the screen.
+void setTextWithinScreen(QMessageBox& box, const QString& text) {
+    const QRect screen = box.screen() ? box.screen()->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics(box.font());
+    const auto tooTall = [&](const QString& shown) {
+        return metrics
+                   .boundingRect(QRect(0, 0, screen.width() / 3, screen.height() * 4),
+                                 Qt::TextWordWrap | Qt::TextWrapAnywhere, shown)
+                   .height() > screen.height() / 2;
+    };
+    constexpr qsizetype Shortest = 200;
+    QString shown = text;
+    while (shown.size() > Shortest && tooTall(shown)) {
+        const qsizetype keep = shown.size() / 4;
+        shown = text.left(keep) + QStringLiteral(" … ") + text.right(keep);
+    }
+    box.setText(wrappable(shown));
 }
 
 bool startProgram(const QString& program, const QString& workingDir) {
@@ -215,7 +237,7 @@ public:
         QMessageBox box(toQtIcon(icon), caption, QString(), QMessageBox::NoButton, owner);
         // A file name from a skin is never markup.
         box.setTextFormat(Qt::PlainText);
-        box.setText(wrappable(text));
+        setTextWithinScreen(box, text);
         if (buttons == TMsgButtons::YesNo) {
             QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
             box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
