@@ -1,7 +1,8 @@
 ; The Windows installer. scripts/windows/package.sh defines VERSION, OUTFILE, LICENSE and
 ; ICON, and writes files.nsh and unfiles.nsh: the files it installs
 ; and, in reverse, the same files and folders for the uninstaller, which removes nothing else.
-Unicode true
+; 64-bit, as the programs: Windows on x86-64 runs it without its 32-bit layer.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Тессарин ${VERSION}"

@@ -1,7 +1,8 @@
 // Writes what the real-window test must find: a demo game folder after the same steps done
 // offscreen through the editor's handlers: load a picture into the Computer panel, save the
 // skin under a name and make it the game's default.
-// Usage: tessarin-replay-save FOLDER PICTURE NAME   (PICTURE relative to FOLDER)
+// Usage: tessarin-replay-save FOLDER PICTURE NAME   (PICTURE relative to FOLDER; "-" loads
+// nothing)
 #include "demo/DemoGame.h"
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
@@ -27,13 +28,16 @@ int main(int argc, char** argv) {
         QDir::setCurrent(folder);
         TScriptedModalGuard modal;
         TMainForm form;
-        form.Image1ContextPopup(form.images()[1]);
-        modal->answer(std::optional<QString>(QDir(folder).absoluteFilePath(args.at(2))));
-        form.N8Click();
+        const bool load = args.at(2) != QStringLiteral("-");
+        if (load) {
+            form.Image1ContextPopup(form.images()[1]);
+            modal->answer(std::optional<QString>(QDir(folder).absoluteFilePath(args.at(2))));
+            form.N8Click();
+        }
         modal->answer(std::optional<QString>(args.at(3)));
         modal->answer(TMsgResult::Yes);
         form.N5Click();
-        if (modal->calls().size() != 3) {
+        if (modal->calls().size() != (load ? 3u : 2u)) {
             std::fprintf(stderr, "unexpected questions: %zu\n", modal->calls().size());
             return 1;
         }
