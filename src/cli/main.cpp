@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     qtHandler = qInstallMessageHandler(quietHandler);
     // A terminal tool: it draws the editor's window without ever showing it, also where a
     // display is at hand.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", HeadlessPlatform);
     TApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -23,6 +23,15 @@ public:
     static void showCurrentException();
 };
 
+// The platform that draws without showing anything, for the command-line tool and the tests:
+// Qt's offscreen one, or on Windows, where that one needs FreeType, the minimal one with the
+// system's fonts.
+#ifdef Q_OS_WIN
+inline constexpr char HeadlessPlatform[] = "minimal:enable_fonts";
+#else
+inline constexpr char HeadlessPlatform[] = "offscreen";
+#endif
+
 // The program's settings: ~/.config/Tessarin/tessarin.conf on Linux.
 std::unique_ptr<QSettings> programSettings();
 

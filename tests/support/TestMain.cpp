@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 // Tests run with the program's own application object (its error box, translation and font
-// substitutes) on the offscreen platform unless one is chosen. What the program remembers
+// substitutes) on the headless platform unless one is chosen. What the program remembers
 // goes to a folder of the run's own, never to the user's settings.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", HeadlessPlatform);
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     const QTemporaryDir settings;
