@@ -151,30 +151,50 @@ TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
          {u"A.zvs"_s},
          nullptr,
          nullptr},
-        {"absolute", {{"/etc/A.zvs", "x"}}, {}, "/etc/A.zvs", "is an absolute path"},
-        {"absolute with a backslash", {{"\\A.zvs", "x"}}, {}, "\\A.zvs", "is an absolute path"},
-        {"drive letter", {{"C:/A.zvs", "x"}}, {}, "C:/A.zvs", "names a drive"},
-        {"dot-dot with slashes", {{"A/../../x.bmp", "x"}}, {}, "A/../../x.bmp", "leads out"},
-        {"dot-dot with backslashes", {{"..\\..\\x.bmp", "x"}}, {}, "..\\..\\x.bmp", "leads out"},
+        {"absolute", {{"/etc/A.zvs", "x"}}, {}, "/etc/A.zvs", "задан полным путём"},
+        {"absolute with a backslash", {{"\\A.zvs", "x"}}, {}, "\\A.zvs", "задан полным путём"},
+        {"drive letter", {{"C:/A.zvs", "x"}}, {}, "C:/A.zvs", "указывает на диск"},
+        {"dot-dot with slashes",
+         {{"A/../../x.bmp", "x"}},
+         {},
+         "A/../../x.bmp",
+         "ведёт за пределы папки архива"},
+        {"dot-dot with backslashes",
+         {{"..\\..\\x.bmp", "x"}},
+         {},
+         "..\\..\\x.bmp",
+         "ведёт за пределы папки архива"},
         {"link",
          {{"A/link.bmp", "/etc/passwd", true, false, 0120777}},
          {},
          "A/link.bmp",
-         "is a link or a device"},
+         "является ссылкой или устройством, а не файлом"},
         {"device",
          {{"A/dev.bmp", "", true, false, 0020666}},
          {},
          "A/dev.bmp",
-         "is a link or a device"},
-        {"invalid name", {{"A/b?.bmp", "x"}}, {}, "A/b?.bmp", "is not a valid file name"},
-        {"device name", {{"A/CON.bmp", "x"}}, {}, "A/CON.bmp", "is not a valid file name"},
-        {"empty component", {{"A//b.bmp", "x"}}, {}, "A//b.bmp", "is not a valid file name"},
+         "является ссылкой или устройством, а не файлом"},
+        {"invalid name",
+         {{"A/b?.bmp", "x"}},
+         {},
+         "A/b?.bmp",
+         "назван так, как файлы называть нельзя"},
+        {"device name",
+         {{"A/CON.bmp", "x"}},
+         {},
+         "A/CON.bmp",
+         "назван так, как файлы называть нельзя"},
+        {"empty component",
+         {{"A//b.bmp", "x"}},
+         {},
+         "A//b.bmp",
+         "назван так, как файлы называть нельзя"},
         {"letter case only",
          {{"A/b.bmp", "x"}, {"a/B.BMP", "y"}},
          {},
          "a/B.BMP",
-         "same name as entry \"A/b.bmp\""},
-        {"encrypted", {{"A.zvs", "x", true, false, 0, true}}, {}, "A.zvs", "is encrypted"},
+         "отличается от элемента \"A/b.bmp\" только регистром букв"},
+        {"encrypted", {{"A.zvs", "x", true, false, 0, true}}, {}, "A.zvs", "зашифрован"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,8 +210,8 @@ TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
             continue;
         }
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->contains(QStringLiteral("Entry \"%1\" of archive \"Skins.zip\"")
-                                        .arg(QString::fromUtf8(c.error))))
+        EXPECT_TRUE(error->contains(
+            QStringLiteral("Элемент \"%1\" архива \"Skins.zip\"").arg(QString::fromUtf8(c.error))))
             << error->toStdString();
         EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
     }
@@ -207,9 +227,9 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
     };
     const std::vector<Case> cases = {
         {"within the limits", {16 * MB, 16 * MB}, 0, nullptr},
-        {"one entry too large", {16 * MB + 1}, 0, "inflates to more than 16 MB"},
+        {"one entry too large", {16 * MB + 1}, 0, "после распаковки занимает больше 16 МБ"},
         {"a bomb claiming 100 bytes", {40 * MB}, 100, nullptr /* see below */},
-        {"too much in all", {16 * MB, 16 * MB, 16 * MB, 16 * MB, 1}, 0, "beyond 64 MB"},
+        {"too much in all", {16 * MB, 16 * MB, 16 * MB, 16 * MB, 1}, 0, "до более чем 64 МБ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +247,7 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
         if (c.claimed) {
             // Whatever libzip makes of the lie, no more than the limit is ever inflated.
             ASSERT_TRUE(error);
-            EXPECT_TRUE(error->contains(u"Entry \"0.bmp\" of archive \"Skins.zip\""_s))
+            EXPECT_TRUE(error->contains(u"Элемент \"0.bmp\" архива \"Skins.zip\""_s))
                 << error->toStdString();
         } else if (c.reason) {
             ASSERT_TRUE(error);
@@ -250,21 +270,21 @@ TEST(ZipArchive, DamagedArchivesAndTooManyEntries) {
         QByteArray bytes;
         const char* reason;
     } cases[] = {
-        {"not an archive", "just text", "is damaged or not a zip archive"},
-        {"truncated", good.left(good.size() / 2), "is damaged or not a zip archive"},
-        {"too many entries", makeZip(many), "has more than 2000 entries"},
+        {"not an archive", "just text", "повреждён или не является zip-архивом."},
+        {"truncated", good.left(good.size() / 2), "повреждён или не является zip-архивом."},
+        {"too many entries", makeZip(many), "содержит больше 2000 файлов и папок."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto error = errorOf([&] { TZipArchive(c.bytes, u"Skins.zip"_s); });
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->startsWith(u"Archive \"Skins.zip\" "_s)) << error->toStdString();
+        EXPECT_TRUE(error->startsWith(u"Архив \"Skins.zip\" "_s)) << error->toStdString();
         EXPECT_TRUE(error->contains(QString::fromUtf8(c.reason))) << error->toStdString();
     }
     TZipArchive damaged(corrupt, u"Skins.zip"_s);
     const auto error = errorOf([&] { damaged.read(damaged.entries()[0]); });
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->contains(u"Entry \"A.zvs\" of archive \"Skins.zip\" is damaged"_s))
+    EXPECT_TRUE(error->contains(u"Элемент \"A.zvs\" архива \"Skins.zip\" повреждён."_s))
         << error->toStdString();
 }
 
@@ -375,39 +395,39 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
              return entries;
          },
          {u"Arch"_s}},
-        {"absolute", plus({"/Evil.zvs", "x"}), {}, "Entry \"/Evil.zvs\""},
-        {"drive letter", plus({"C:\\Evil.zvs", "x"}), {}, "Entry \"C:\\Evil.zvs\""},
+        {"absolute", plus({"/Evil.zvs", "x"}), {}, "Элемент \"/Evil.zvs\""},
+        {"drive letter", plus({"C:\\Evil.zvs", "x"}), {}, "Элемент \"C:\\Evil.zvs\""},
         {"dot-dot with slashes",
          plus({"Arch/../../Evil.zvs", "x"}),
          {},
-         "Entry \"Arch/../../Evil.zvs\""},
+         "Элемент \"Arch/../../Evil.zvs\""},
         {"dot-dot with backslashes",
          plus({"Arch\\..\\..\\Evil.zvs", "x"}),
          {},
-         "Entry \"Arch\\..\\..\\Evil.zvs\""},
+         "Элемент \"Arch\\..\\..\\Evil.zvs\""},
         {"link",
          plus({"Arch/Link.bmp", "/etc/passwd", true, false, 0120777}),
          {},
-         "Entry \"Arch/Link.bmp\""},
+         "Элемент \"Arch/Link.bmp\""},
         {"device",
          plus({"Arch/Device.bmp", {}, true, false, 0060660}),
          {},
-         "Entry \"Arch/Device.bmp\""},
-        {"invalid name", plus({"Arch/a|b.bmp", "x"}), {}, "Entry \"Arch/a|b.bmp\""},
-        {"letter case only", plus({"ARCH.ZVS", "x"}), {}, "Entry \"ARCH.ZVS\""},
+         "Элемент \"Arch/Device.bmp\""},
+        {"invalid name", plus({"Arch/a|b.bmp", "x"}), {}, "Элемент \"Arch/a|b.bmp\""},
+        {"letter case only", plus({"ARCH.ZVS", "x"}), {}, "Элемент \"ARCH.ZVS\""},
         {"encrypted",
          changed("Arch.zvs", [](TEntry& e) { e.encrypted = true; }),
          {},
-         "Entry \"Arch.zvs\" of archive \"Skins.zip\" is encrypted"},
+         "Элемент \"Arch.zvs\" архива \"Skins.zip\" зашифрован."},
         {"a bomb claiming 100 bytes",
          plus({"Arch/Bomb.bmp", zeros(40 * 1024 * 1024)}),
          {},
-         "Entry \"Arch/Bomb.bmp\"",
+         "Элемент \"Arch/Bomb.bmp\"",
          [](QByteArray& zip) { patchUncompressedSize(zip, "Arch/Bomb.bmp", 100); }},
         {"truncated",
          skin("Arch"),
          {},
-         "is damaged or not a zip archive",
+         "повреждён или не является zip-архивом.",
          [](QByteArray& zip) { zip.chop(zip.size() / 3); }},
         {"a picture the loader refuses",
          changed("Arch/Start.bmp", [](TEntry& e) { e.bytes = "BM not a bitmap"; }),

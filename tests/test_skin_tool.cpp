@@ -915,7 +915,6 @@ TEST(SkinToolTest, ArchivesAreCheckedAndRenderedByTheirEntries) {
     writeAll(zip, zipOf(files).left(100));
     const ToolRun damaged = runTool({u"check"_s, zip});
     EXPECT_EQ(damaged.status, ExitFindings);
-    EXPECT_TRUE(damaged.err.startsWith(zip + u": error: Archive \""_s))
-        << damaged.err.toStdString();
-    EXPECT_TRUE(damaged.err.contains(u"is damaged or not a zip archive"_s));
+    EXPECT_TRUE(damaged.err.startsWith(zip + u": error: Архив \""_s)) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains(u"повреждён или не является zip-архивом"_s));
 }

@@ -13,16 +13,14 @@
 
 namespace {
 
+// Refusals are sentences in the program's words; the zip library's own would mean nothing to
+// a player.
 [[noreturn]] void failArchive(const QString& archive, const QString& why) {
-    throw TError(QStringLiteral("Archive \"%1\" %2").arg(archive, why));
+    throw TError(QStringLiteral("Архив \"%1\" %2.").arg(archive, why));
 }
 
 [[noreturn]] void failEntry(const QString& archive, const QString& entry, const QString& why) {
-    throw TError(QStringLiteral("Entry \"%1\" of archive \"%2\" %3").arg(entry, archive, why));
-}
-
-QString libzipReason(zip_error_t* error) {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    throw TError(QStringLiteral("Элемент \"%1\" архива \"%2\" %3.").arg(entry, archive, why));
 }
 
 // Every character a word of a Russian or Latin name is made of; what code page 866 gives for
@@ -113,17 +111,17 @@ struct TZipArchive::State {
         if (source)
             zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!zip) {
-            const QString reason = libzipReason(&error);
             zip_error_fini(&error);
             if (source)
                 zip_source_free(source);
-            failArchive(name, QStringLiteral("is damaged or not a zip archive: %1").arg(reason));
+            failArchive(name, QStringLiteral("повреждён или не является zip-архивом"));
         }
         zip_error_fini(&error);
         const zip_int64_t count = zip_get_num_entries(zip, 0);
         if (count > ziplimits::MaxEntries)
-            failArchive(name,
-                        QStringLiteral("has more than %1 entries").arg(ziplimits::MaxEntries));
+            failArchive(
+                name,
+                QStringLiteral("содержит больше %1 файлов и папок").arg(ziplimits::MaxEntries));
         QHash<QString, QString> seen; // by caseKey
         for (zip_int64_t i = 0; i < count; ++i)
             check(zip_uint64_t(i), seen);
@@ -133,7 +131,7 @@ struct TZipArchive::State {
         const std::optional<QString> decoded = entryName(zip, index);
         if (!decoded)
             failEntry(name, QString::fromLatin1(zip_get_name(zip, index, ZIP_FL_ENC_RAW)),
-                      QStringLiteral("is not a valid file name"));
+                      QStringLiteral("назван так, как файлы называть нельзя"));
         QString entry = *decoded;
         entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const bool folder = entry.endsWith(QLatin1Char('/'));
@@ -143,27 +141,28 @@ struct TZipArchive::State {
         if (isLeftover(parts))
             return;
         if (entry.startsWith(QLatin1Char('/')))
-            failEntry(name, *decoded, QStringLiteral("is an absolute path"));
+            failEntry(name, *decoded, QStringLiteral("задан полным путём"));
         if (entry.size() >= 2 && entry[1] == QLatin1Char(':') && entry[0].isLetter())
-            failEntry(name, *decoded, QStringLiteral("names a drive"));
+            failEntry(name, *decoded, QStringLiteral("указывает на диск"));
         if (parts.contains(QLatin1String("..")))
-            failEntry(name, *decoded, QStringLiteral("leads out of the archive's folder"));
+            failEntry(name, *decoded, QStringLiteral("ведёт за пределы папки архива"));
         if (isLinkOrDevice(zip, index))
-            failEntry(name, *decoded, QStringLiteral("is a link or a device, not a file"));
+            failEntry(name, *decoded,
+                      QStringLiteral("является ссылкой или устройством, а не файлом"));
         for (const QString& part : parts)
             if (part.isEmpty() || part == QLatin1String(".") || !isPortableFileName(part))
-                failEntry(name, *decoded, QStringLiteral("is not a valid file name"));
+                failEntry(name, *decoded, QStringLiteral("назван так, как файлы называть нельзя"));
         const QString key = caseKey(entry);
         if (const auto other = seen.constFind(key); other != seen.cend())
-            failEntry(name, *decoded,
-                      QStringLiteral("has the same name as entry \"%1\" but for letter case")
-                          .arg(*other));
+            failEntry(
+                name, *decoded,
+                QStringLiteral("отличается от элемента \"%1\" только регистром букв").arg(*other));
         seen.insert(key, *decoded);
         zip_stat_t stat;
         if (zip_stat_index(zip, index, 0, &stat) != 0)
-            failEntry(name, *decoded, QStringLiteral("is damaged"));
+            failEntry(name, *decoded, QStringLiteral("повреждён"));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-            failEntry(name, *decoded, QStringLiteral("is encrypted"));
+            failEntry(name, *decoded, QStringLiteral("зашифрован"));
         entries.push_back({entry, folder, index});
     }
 };
@@ -172,9 +171,8 @@ TZipArchive TZipArchive::openFile(const QString& path) {
     const QString shown = QDir::toNativeSeparators(displayFileName(path));
     TReadFile file = openReadFile(path, ziplimits::MaxArchiveBytes);
     if (file.refusal == TReadFile::Refusal::TooLarge)
-        failArchive(
-            shown,
-            QStringLiteral("is larger than %1 MB").arg(ziplimits::MaxArchiveBytes / (1024 * 1024)));
+        failArchive(shown,
+                    QStringLiteral("больше %1 МБ").arg(ziplimits::MaxArchiveBytes / (1024 * 1024)));
     if (file.refusal != TReadFile::Refusal::None)
         throwCannotOpenFile(shown, file.reason);
     QByteArray bytes = readToEnd(file, ziplimits::MaxArchiveBytes);
@@ -204,8 +202,7 @@ const std::vector<TZipEntry>& TZipArchive::entries() const {
 QByteArray TZipArchive::read(const TZipEntry& entry) {
     zip_file_t* file = zip_fopen_index(m->zip, entry.index, 0);
     if (!file)
-        failEntry(m->name, entry.name,
-                  QStringLiteral("is damaged: %1").arg(libzipReason(zip_get_error(m->zip))));
+        failEntry(m->name, entry.name, QStringLiteral("повреждён"));
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
     zip_stat_t stat;
     QByteArray bytes;
@@ -220,19 +217,16 @@ QByteArray TZipArchive::read(const TZipEntry& entry) {
         bytes.resize(at + room);
         const zip_int64_t n = zip_fread(file, bytes.data() + at, zip_uint64_t(room));
         if (n < 0)
-            failEntry(
-                m->name, entry.name,
-                QStringLiteral("is damaged: %1")
-                    .arg(QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file)))));
+            failEntry(m->name, entry.name, QStringLiteral("повреждён"));
         bytes.resize(at + n);
         m->inflated += n;
         if (bytes.size() > ziplimits::MaxEntryBytes)
             failEntry(m->name, entry.name,
-                      QStringLiteral("inflates to more than %1 MB")
+                      QStringLiteral("после распаковки занимает больше %1 МБ")
                           .arg(ziplimits::MaxEntryBytes / (1024 * 1024)));
         if (m->inflated > ziplimits::MaxTotalBytes)
             failEntry(m->name, entry.name,
-                      QStringLiteral("takes the archive beyond %1 MB inflated in all")
+                      QStringLiteral("доводит объём распакованного архива до более чем %1 МБ")
                           .arg(ziplimits::MaxTotalBytes / (1024 * 1024)));
         if (n == 0)
             return bytes;
