@@ -66,6 +66,7 @@ protected:
         m_pointer = end;
     }
     void release() { QTest::mouseRelease(client(), Qt::LeftButton, {}, m_pointer); }
+    QPoint pointer() const { return m_pointer; }
 
     TScriptedModalGuard modal;
     TMainForm form{nullptr, false};
@@ -354,6 +355,34 @@ TEST_F(Snapping, ADraggedElementSnapsWithinFourPixelsUnlessCtrlIsHeld) {
         EXPECT_EQ(button()->pos(), c.lands);
         EXPECT_TRUE(form.placementMarks()->verticalGuides().empty()) << "gone at the release";
         EXPECT_TRUE(form.placementMarks()->horizontalGuides().empty());
+    }
+}
+
+// The coordinates show all along a drag, snapped or not, also while the pointer rests; they
+// go a moment after the release.
+TEST_F(Snapping, TheCoordinatesShowWhileTheElementIsHeld) {
+    ASSERT_TRUE(shown);
+    auto* coordinates = client()->findChild<QLabel*>(u"Coordinates"_s);
+    ASSERT_TRUE(coordinates);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "snapped" : "free");
+        setSnapping(on);
+        button()->move(600, 450);
+        dragTowards(button(), {303, 150}); // snaps to 300 when on
+        const QPoint held = button()->pos();
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseMove(client(), pointer() + QPoint(i % 2, 0));
+            QTest::qWait(400);
+            EXPECT_TRUE(coordinates->isVisible()) << "moving " << i;
+        }
+        QTest::qWait(1500); // the pointer rests
+        EXPECT_TRUE(coordinates->isVisible());
+        EXPECT_EQ(coordinates->text(), u"%1, %2"_s.arg(button()->x()).arg(button()->y()));
+        if (on) {
+            EXPECT_EQ(button()->pos(), held);
+        }
+        release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return coordinates->isHidden(); }, 5000));
     }
 }
 

@@ -200,6 +200,7 @@ void TMainForm::BmpButton1MouseUp(QWidget*, Qt::MouseButton button, Qt::Keyboard
     m_dragActive = false;
     m_unfoldLimit = m_buttons[1]->y();
     m_marks->clearGuides();
+    m_coordinates->released();
     // A press and release in place changes no place: no step.
     if (m_dragStart)
         m_history->record(QStringLiteral("перемещение"), *std::exchange(m_dragStart, {}));

@@ -219,6 +219,8 @@ TCoordinatesLabel::TCoordinatesLabel(QWidget* mockUp)
     // Restarted once a moment, not at every move: it hides when the last move is old enough.
     m_hide.setSingleShot(true);
     connect(&m_hide, &QTimer::timeout, this, [this] {
+        if (m_held)
+            return; // the release starts the countdown
         const qint64 left = CoordinatesShownMs - m_sinceMove.elapsed();
         if (left > 0)
             m_hide.start(int(left));
@@ -229,6 +231,7 @@ TCoordinatesLabel::TCoordinatesLabel(QWidget* mockUp)
 
 void TCoordinatesLabel::showFor(const QWidget* element, bool dragged) {
     m_element = element;
+    m_held = dragged;
     m_sinceMove.start();
     if (!m_hide.isActive())
         m_hide.start(CoordinatesShownMs);
@@ -236,6 +239,14 @@ void TCoordinatesLabel::showFor(const QWidget* element, bool dragged) {
         m_refresh.request();
     else
         m_refresh.flush();
+}
+
+void TCoordinatesLabel::released() {
+    if (!std::exchange(m_held, false))
+        return;
+    m_sinceMove.start();
+    m_hide.start(CoordinatesShownMs);
+    m_refresh.flush();
 }
 
 void TCoordinatesLabel::refresh() {

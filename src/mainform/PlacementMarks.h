@@ -72,14 +72,16 @@ private:
     TThrottle m_guides;
 };
 
-// The place of an element shown beside it while it moves ("120, 576"), gone a moment after
-// the last move.
+// The place of an element shown beside it while it moves ("120, 576"): all along a drag,
+// snapped or resting, and for a moment after the release or the last key.
 class TCoordinatesLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TCoordinatesLabel(QWidget* mockUp);
     // Right away after a key; while a drag goes on, at the screen's pace.
     void showFor(const QWidget* element, bool dragged = false);
+    // The drag ended: the place shows a moment longer.
+    void released();
 
 private:
     void refresh();
@@ -87,5 +89,6 @@ private:
     QPointer<const QWidget> m_element;
     QTimer m_hide;
     QElapsedTimer m_sinceMove;
+    bool m_held = false; // a drag holds the element
     TThrottle m_refresh;
 };
