@@ -67,6 +67,8 @@ fetch_source() { # package -> prints the unpacked folder
 log "key $key ($versions)"
 
 # Qt: only the modules and plugins the editor uses; the host Qt (same version) gives the tools.
+# Without Direct2D, Qt 6.4's Gui leaves out the DirectWrite font database that its windows
+# plugin still refers to, so DirectWrite 3 goes too (the plugin uses GDI's fonts by default).
 qt_src=$(fetch_source qt6-base)
 mkdir -p "$work/qt-build"
 (
@@ -74,7 +76,7 @@ mkdir -p "$work/qt-build"
   "$qt_src/configure" -prefix "$prefix" -release -shared -xplatform win32-g++ -qt-host-path /usr \
     -nomake examples -nomake tests -no-opengl -no-dbus -no-feature-sql -no-feature-network \
     -no-feature-vulkan -no-feature-tabletevent -no-feature-printsupport -no-feature-concurrent \
-    -no-feature-xml -no-feature-direct2d -no-feature-gif -no-libjpeg -no-feature-sessionmanager \
+    -no-feature-xml -no-feature-direct2d -no-feature-directwrite3 -no-feature-gif -no-libjpeg -no-feature-sessionmanager \
     -system-zlib -qt-pcre -qt-libpng -qt-harfbuzz -no-freetype \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2
