@@ -4,8 +4,8 @@
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
-#include "platform/core/CodePage.h"
-#include "platform/core/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/base/CodePage.h"
 #include "skin/core/SkinArchive.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "catalogue/Skn.h"
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
-#include "platform/core/CodePage.h"
+#include "platform/base/CodePage.h"
 
 #include <QDir>
 #include <QFile>

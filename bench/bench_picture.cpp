@@ -9,8 +9,8 @@
 #include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Picture.h"
+#include "platform/files/IniFile.h"
+#include "platform/pictures/Picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "mainform/SkinLoading.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/core/FileNames.h"
+#include "platform/files/FileNames.h"
 #include "skin/core/Skin.h"
 #include "skin/core/SkinSave.h"
 

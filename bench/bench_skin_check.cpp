@@ -6,9 +6,9 @@
 #include "cli/core/CheckCommand.h"
 #include "demo/DemoGame.h"
 #include "platform/Application.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Picture.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
+#include "platform/pictures/Picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/core/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "shell/Startup.h"
 
 #include <QDataStream>

@@ -1,7 +1,7 @@
 # Run as a script (cmake -P) when a folder's sources change: every header a source of FOLDER
 # includes from src/ must lie in FOLDER itself or in one of the folders USES lists, so that
 # a layer never reaches a layer above it. Lists come comma-separated.
-#   -DFOLDER=platform -DUSES=platform/core -DSOURCES=<files> -DSTAMP=<file to touch>
+#   -DFOLDER=platform -DUSES=platform/base,platform/pictures -DSOURCES=<files> -DSTAMP=<file to touch>
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" uses "${USES}")
 string(REPLACE "," ";" sources "${SOURCES}")

@@ -1,11 +1,11 @@
 #include "FuzzChecks.h"
 
-#include "platform/core/CodePage.h"
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Picture.h"
-#include "platform/core/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/IniFile.h"
+#include "platform/pictures/Picture.h"
 #include "skin/core/SkinArchive.h"
 
 #include <QDir>

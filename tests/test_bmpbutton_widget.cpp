@@ -1,5 +1,5 @@
 #include "controls/BmpButton.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "support/ScriptedModal.h"
 
 #include <QApplication>

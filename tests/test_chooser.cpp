@@ -2,7 +2,7 @@
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "platform/Label.h"
-#include "platform/core/CodePage.h"
+#include "platform/base/CodePage.h"
 #include "support/GameFolder.h"
 #include "support/NativeNames.h"
 #include "support/ScriptedModal.h"

@@ -1,7 +1,7 @@
 #include "PictureSamples.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/Picture.h"
+#include "platform/base/Errors.h"
+#include "platform/pictures/Picture.h"
 
 #include <QDir>
 #include <QDirIterator>

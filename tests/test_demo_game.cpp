@@ -1,7 +1,7 @@
 #include "demo/DemoGame.h"
-#include "platform/core/Errors.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Picture.h"
+#include "platform/base/Errors.h"
+#include "platform/files/IniFile.h"
+#include "platform/pictures/Picture.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/core/FileWatch.h"
+#include "platform/files/FileWatch.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,9 +2,9 @@
 // hang, reserve gigabytes, read past a table, or save a file that would not load again.
 #include "PictureSamples.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/Picture.h"
-#include "platform/core/PictureLimits.h"
+#include "platform/base/Errors.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureLimits.h"
 
 #include <QDir>
 #include <QFile>

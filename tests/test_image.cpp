@@ -1,7 +1,7 @@
 #include "PictureSamples.h"
 
 #include "platform/Image.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QApplication>
 #include <QPainter>

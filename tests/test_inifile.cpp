@@ -1,5 +1,5 @@
-#include "platform/core/Errors.h"
-#include "platform/core/IniFile.h"
+#include "platform/base/Errors.h"
+#include "platform/files/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/Permissions.h"
 #include "support/UnreadableFiles.h"

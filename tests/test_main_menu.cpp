@@ -2,7 +2,7 @@
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "platform/Image.h"
-#include "platform/core/Launch.h"
+#include "platform/files/Launch.h"
 #include "shell/About.h"
 #include "support/ScriptedModal.h"
 

@@ -1,7 +1,7 @@
-#include "platform/core/Paths.h"
+#include "platform/files/Paths.h"
 
-#include "platform/core/FileNames.h"
-#include "platform/core/SafeFiles.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/SafeFiles.h"
 #include "support/NativeNames.h"
 #include "support/Permissions.h"
 

@@ -2,7 +2,7 @@
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "shell/About.h"
 #include "shell/Startup.h"
 #include "support/GameFolder.h"

@@ -1,8 +1,8 @@
-#include "platform/core/CodePage.h"
-#include "platform/core/Color.h"
-#include "platform/core/Fonts.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Text.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Color.h"
+#include "platform/base/Fonts.h"
+#include "platform/base/Text.h"
+#include "platform/files/IniFile.h"
 
 #include <QFile>
 #include <QFont>

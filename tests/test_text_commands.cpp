@@ -4,7 +4,7 @@
 #include "mainform/SkinLoading.h"
 #include "platform/Image.h"
 #include "platform/WidgetFont.h"
-#include "platform/core/Fonts.h"
+#include "platform/base/Fonts.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedModal.h"
 

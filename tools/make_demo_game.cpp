@@ -1,5 +1,5 @@
 #include "demo/DemoGame.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QCoreApplication>
 #include <cstdio>

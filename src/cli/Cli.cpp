@@ -4,9 +4,9 @@
 #include "cli/core/CheckCommand.h"
 #include "cli/core/SkinFiles.h"
 #include "cli/core/TextLines.h"
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/SafeFiles.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/SafeFiles.h"
 
 #include <QBuffer>
 #include <QDir>

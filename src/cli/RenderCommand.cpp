@@ -2,9 +2,9 @@
 
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/IniFile.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // tessarin-skin: checks skins and renders them from the command line.
 #include "cli/Cli.h"
 #include "platform/Application.h"
-#include "platform/core/FileNames.h"
+#include "platform/files/FileNames.h"
 
 #include <QTextStream>
 #include <cstdio>

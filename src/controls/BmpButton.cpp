@@ -1,7 +1,7 @@
 #include "controls/BmpButton.h"
 
 #include "platform/Modal.h"
-#include "platform/core/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

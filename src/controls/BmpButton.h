@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/core/BmpButtonCore.h"
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 #include "mainform/SkinLoading.h"
 #include "platform/MenuBarNote.h"
 #include "platform/Modal.h"
-#include "platform/core/Errors.h"
-#include "platform/core/SafeFiles.h"
+#include "platform/base/Errors.h"
+#include "platform/files/SafeFiles.h"
 #include "skin/core/SkinArchive.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "platform/Image.h"
 #include "platform/MenuBarNote.h"
 #include "platform/Modal.h"
-#include "platform/core/Paths.h"
+#include "platform/files/Paths.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -5,9 +5,9 @@
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Modal.h"
-#include "platform/core/FileWatch.h"
-#include "platform/core/PictureLimits.h"
-#include "platform/core/SafeFiles.h"
+#include "platform/files/FileWatch.h"
+#include "platform/files/SafeFiles.h"
+#include "platform/pictures/PictureLimits.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/WidgetFont.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"

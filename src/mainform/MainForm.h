@@ -2,9 +2,9 @@
 
 #include "mainform/EditHistory.h"
 #include "platform/Modal.h"
-#include "platform/core/Color.h"
-#include "platform/core/Fonts.h"
-#include "platform/core/IniFile.h"
+#include "platform/base/Color.h"
+#include "platform/base/Fonts.h"
+#include "platform/files/IniFile.h"
 #include "skin/core/Skin.h"
 
 #include <QMainWindow>

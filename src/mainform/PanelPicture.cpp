@@ -1,6 +1,6 @@
 #include "mainform/PanelPicture.h"
 
-#include "platform/core/Fonts.h"
+#include "platform/base/Fonts.h"
 #include "skin/core/Elements.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 // "Сохранить скин...": the mock-up's skin saved into the game under a name the user gives.
 #include "mainform/MainForm.h"
 #include "platform/Modal.h"
-#include "platform/core/FileWatch.h"
-#include "platform/core/Paths.h"
+#include "platform/files/FileWatch.h"
+#include "platform/files/Paths.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinSave.h"
 

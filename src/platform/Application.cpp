@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 
 #include "platform/Modal.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Fonts.h"
+#include "platform/base/Errors.h"
+#include "platform/base/Fonts.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

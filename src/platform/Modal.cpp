@@ -1,7 +1,7 @@
 #include "platform/Modal.h"
 
-#include "platform/core/Launch.h"
-#include "platform/core/Picture.h"
+#include "platform/files/Launch.h"
+#include "platform/pictures/Picture.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 #include <QFont>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "platform/WidgetFont.h"
 
-#include "platform/core/Fonts.h"
+#include "platform/base/Fonts.h"
 
 #include <QPalette>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Color.h"
-#include "platform/core/Fonts.h"
+#include "platform/base/Color.h"
+#include "platform/base/Fonts.h"
 
 #include <QFont>
 #include <QString>

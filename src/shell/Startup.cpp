@@ -5,8 +5,8 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/Modal.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/Paths.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/Paths.h"
 #include "shell/About.h"
 
 #include <QCommandLineParser>

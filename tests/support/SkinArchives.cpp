@@ -1,7 +1,7 @@
 #include "support/SkinArchives.h"
 
-#include "platform/core/CodePage.h"
-#include "platform/core/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/base/CodePage.h"
 
 #include <QDir>
 #include <QDirIterator>

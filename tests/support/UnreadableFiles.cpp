@@ -1,6 +1,6 @@
 #include "support/UnreadableFiles.h"
 
-#include "platform/core/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <QFile>
 

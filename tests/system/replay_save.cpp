@@ -7,7 +7,7 @@
 #include "mainform/MainForm.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 #include "support/ScriptedModal.h"
 
 #include <QDir>

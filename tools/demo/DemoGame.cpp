@@ -1,6 +1,6 @@
 #include "demo/DemoGame.h"
-#include "platform/core/Errors.h"
-#include "platform/core/IniFile.h"
+#include "platform/base/Errors.h"
+#include "platform/files/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "demo/Encoders.h"
 #include "demo/LittleEndian.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <QBuffer>
 #include <QImageWriter>

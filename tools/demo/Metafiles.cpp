@@ -2,7 +2,7 @@
 // GDI records, enough for the metafile readers to draw the demo pictures.
 #include "demo/Encoders.h"
 #include "demo/LittleEndian.h"
-#include "platform/core/Errors.h"
+#include "platform/base/Errors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "cli/core/CheckCommand.h"
 
 #include "cli/core/TextLines.h"
-#include "platform/core/FileNames.h"
+#include "platform/files/FileNames.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #include "cli/core/SkinFiles.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/SafeFiles.h"
-#include "platform/core/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/SafeFiles.h"
 #include "skin/core/SkinArchive.h"
 #include "skin/core/SkinFolder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Color.h"
-#include "platform/core/Fonts.h"
-#include "platform/core/Picture.h"
+#include "platform/base/Color.h"
+#include "platform/base/Fonts.h"
+#include "platform/pictures/Picture.h"
 
 #include <QImage>
 #include <QPoint>

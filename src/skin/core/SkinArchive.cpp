@@ -2,12 +2,12 @@
 // written into the game through the save's transaction; and the current skin as an archive.
 #include "skin/core/SkinArchive.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SafeFiles.h"
-#include "platform/core/ZipArchive.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
+#include "platform/files/SafeFiles.h"
 #include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinReader.h"

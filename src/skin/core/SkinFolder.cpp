@@ -1,8 +1,8 @@
 #include "skin/core/SkinFolder.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/Paths.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/Paths.h"
 
 #include <algorithm>
 #include <utility>

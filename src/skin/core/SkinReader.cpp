@@ -2,10 +2,10 @@
 // which a broken skin stops loading is what the user sees.
 #include "skin/core/SkinReader.h"
 
-#include "platform/core/IniFile.h"
-#include "platform/core/Paths.h"
-#include "platform/core/PictureLimits.h"
-#include "platform/core/Text.h"
+#include "platform/base/Text.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
+#include "platform/pictures/PictureLimits.h"
 #include "skin/core/Elements.h"
 #include "skin/core/SkinKeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Fonts.h"
+#include "platform/base/Fonts.h"
 #include "skin/core/Skin.h"
 
 #include <QString>

@@ -2,11 +2,11 @@
 // by section, in the order a fresh skin file keeps its keys; all of it becomes visible at once.
 #include "skin/core/SkinSave.h"
 
-#include "platform/core/Errors.h"
-#include "platform/core/FileNames.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Paths.h"
-#include "platform/core/SafeFiles.h"
+#include "platform/base/Errors.h"
+#include "platform/files/FileNames.h"
+#include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
+#include "platform/files/SafeFiles.h"
 #include "skin/core/SkinChange.h"
 #include "skin/core/SkinWriter.h"
 

@@ -1,7 +1,7 @@
 #include "skin/core/SkinWriter.h"
 
-#include "platform/core/BmpIcoCodec.h"
-#include "platform/core/IniFile.h"
+#include "platform/files/IniFile.h"
+#include "platform/pictures/BmpIcoCodec.h"
 #include "skin/core/Elements.h"
 #include "skin/core/Skin.h"
 #include "skin/core/SkinChange.h"

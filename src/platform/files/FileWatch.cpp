@@ -1,0 +1,255 @@
+#include "platform/files/FileWatch.h"
+
+#include "platform/files/Inotify.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#ifdef Q_OS_LINUX
+#include <QCoreApplication>
+#include <QMultiHash>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <algorithm>
+#else
+#include <QFileSystemWatcher>
+#endif
+
+#ifdef Q_OS_LINUX
+namespace {
+
+constexpr uint32_t FolderChanges = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
+                                   IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                   IN_ONLYDIR;
+
+class TInotifyListener {
+public:
+    virtual void take(const inotify_event& notice) = 0;
+
+protected:
+    ~TInotifyListener() = default;
+};
+
+// One inotify instance serves every watch of the process, as GLib keeps one. Closing an
+// instance makes the kernel wait until its marks are freed: that cost every closed window
+// about 6 ms, and start-up a tenth of its CPU time in the benchmark, which closes its window
+// each time. The instance is never closed: the system does that with the process.
+class TInotify {
+public:
+    static TInotify& instance() {
+        static TInotify shared;
+        return shared;
+    }
+
+    // The watch of `folder`, shared with other listeners of the same folder; -1 when the
+    // system refuses it.
+    int watch(const QString& folder, TInotifyListener* listener) {
+        if (m_fd < 0 || !listening())
+            return -1;
+        const int watch =
+            ::inotify_add_watch(m_fd, nativeFileName(folder).constData(), FolderChanges);
+        if (watch >= 0 && !m_listeners.contains(watch, listener))
+            m_listeners.insert(watch, listener);
+        return watch;
+    }
+
+    void unwatch(int watch, TInotifyListener* listener) {
+        m_listeners.remove(watch, listener);
+        if (!m_listeners.contains(watch))
+            ::inotify_rm_watch(m_fd, watch);
+    }
+
+private:
+    TInotify() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    // Notices are read on the thread of the application object, and for as long as it lives.
+    bool listening() {
+        if (m_notifier)
+            return true;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return false;
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, application);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] {
+            takeInotifyNotices(m_fd, [this](const inotify_event& notice) { pass(notice); });
+        });
+        return true;
+    }
+
+    void pass(const inotify_event& notice) {
+        QList<TInotifyListener*> listeners =
+            notice.mask & IN_Q_OVERFLOW ? m_listeners.values() : m_listeners.values(notice.wd);
+        std::sort(listeners.begin(), listeners.end());
+        listeners.erase(std::unique(listeners.begin(), listeners.end()), listeners.end());
+        if (notice.mask & IN_IGNORED) // the system dropped the watch
+            m_listeners.remove(notice.wd);
+        for (TInotifyListener* listener : std::as_const(listeners))
+            listener->take(notice);
+    }
+
+    int m_fd = -1;
+    QPointer<QSocketNotifier> m_notifier;
+    QMultiHash<int, TInotifyListener*> m_listeners; // watch -> its listeners
+};
+
+} // namespace
+
+// Tells `touched` of a change to a watched file (its path) or to a watched folder itself
+// (an empty path). One inotify watch per folder reports writes into its files too, where
+// Qt's folder watch does not: a watch for every file cost start-up more than anything else
+// it asks of the system.
+class TFileWatch::TNotices : public TInotifyListener {
+public:
+    explicit TNotices(std::function<void(const QString&)> touched)
+        : m_touched(std::move(touched)) {}
+    ~TNotices() {
+        for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it)
+            TInotify::instance().unwatch(it.key(), this);
+    }
+    TNotices(const TNotices&) = delete;
+    TNotices& operator=(const TNotices&) = delete;
+
+    void watch(const QSet<QString>& folders, const QSet<QString>& /*files*/) {
+        for (auto it = m_watches.begin(); it != m_watches.end();) {
+            if (folders.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            TInotify::instance().unwatch(it.value(), this);
+            m_folders.remove(it.value());
+            it = m_watches.erase(it);
+        }
+        for (const QString& folder : folders) {
+            if (m_watches.contains(folder))
+                continue;
+            const int watch = TInotify::instance().watch(folder, this);
+            if (watch >= 0) {
+                m_watches.insert(folder, watch);
+                m_folders.insert(watch, folder);
+            }
+        }
+    }
+
+    void take(const inotify_event& notice) override {
+        if (notice.mask & IN_Q_OVERFLOW) {
+            m_touched({});
+            return;
+        }
+        const auto found = m_folders.constFind(notice.wd);
+        if (found == m_folders.cend())
+            return;
+        const QString folder = *found;
+        if (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+            // Gone or moved away: watched again by its path at the next look.
+            if (!(notice.mask & IN_IGNORED))
+                TInotify::instance().unwatch(notice.wd, this);
+            m_folders.remove(notice.wd);
+            m_watches.remove(folder);
+            m_touched({});
+            return;
+        }
+        if (const QString name = inotifyNoticeName(notice); !name.isEmpty())
+            m_touched(QDir(folder).filePath(name));
+    }
+
+private:
+    std::function<void(const QString&)> m_touched;
+    QHash<QString, int> m_watches; // folder -> watch
+    QHash<int, QString> m_folders; // watch -> folder
+};
+#else
+// Qt's folder watch does not report writes into a file: the files are watched too.
+class TFileWatch::TNotices {
+public:
+    explicit TNotices(std::function<void(const QString&)> touched) {
+        QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, touched);
+        QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged,
+                         [touched] { touched({}); });
+    }
+
+    void watch(const QSet<QString>& folders, const QSet<QString>& files) {
+        QSet<QString> paths = folders + files;
+        const QStringList watched = m_watcher.files() + m_watcher.directories();
+        QStringList gone;
+        for (const QString& path : watched)
+            if (!paths.remove(path))
+                gone << path;
+        if (!gone.isEmpty())
+            m_watcher.removePaths(gone);
+        if (!paths.isEmpty())
+            m_watcher.addPaths(QStringList(paths.cbegin(), paths.cend()));
+    }
+
+private:
+    QFileSystemWatcher m_watcher;
+};
+#endif
+
+TFileWatch::TFileWatch(Changed changed, Ready ready, std::chrono::milliseconds settle,
+                       QObject* parent)
+    : QObject(parent), m_changed(std::move(changed)), m_ready(std::move(ready)) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settle);
+    // Every event about a watched file starts the quiet period anew; what changed is decided
+    // when it ends.
+    m_notices = std::make_unique<TNotices>([this](const QString& path) {
+        if (path.isEmpty() || m_known.contains(path))
+            m_settle.start();
+    });
+    connect(&m_settle, &QTimer::timeout, this, [this] { settled(); });
+}
+
+TFileWatch::~TFileWatch() = default;
+
+void TFileWatch::setFiles(const QStringList& files) {
+    const QSet<QString> wanted(files.cbegin(), files.cend());
+    for (auto it = m_known.begin(); it != m_known.end();)
+        it = wanted.contains(it.key()) ? std::next(it) : m_known.erase(it);
+    for (const QString& file : wanted)
+        if (!m_known.contains(file))
+            m_known.insert(file, fileStamp(file));
+    watchAgain();
+}
+
+void TFileWatch::takeFolder(const QString& folder) {
+    const QString inside = QDir::cleanPath(folder) + u'/';
+    for (auto it = m_known.begin(); it != m_known.end(); ++it)
+        if (it.key().startsWith(inside))
+            it.value() = fileStamp(it.key());
+    watchAgain();
+}
+
+// Brings the system's watches in line with the files: a file replaced by a rename lost its
+// watch with the old file, and a file written again has none yet.
+void TFileWatch::watchAgain() {
+    QSet<QString> folders;
+    QSet<QString> files;
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
+        if (it.value().exists)
+            files.insert(it.key());
+        folders.insert(QFileInfo(it.key()).absolutePath());
+    }
+    m_notices->watch(folders, files);
+}
+
+void TFileWatch::settled() {
+    if (m_ready && !m_ready()) {
+        m_settle.start();
+        return;
+    }
+    QStringList changed;
+    for (auto it = m_known.begin(); it != m_known.end(); ++it) {
+        const TFileStamp now = fileStamp(it.key());
+        if (now == it.value())
+            continue;
+        it.value() = now;
+        // A deleted file leaves what was read from it; it counts again when it comes back.
+        if (now.exists)
+            changed << it.key();
+    }
+    watchAgain();
+    for (const QString& file : std::as_const(changed))
+        if (m_known.contains(file)) // a report before may have changed the watched files
+            m_changed(file);
+}
