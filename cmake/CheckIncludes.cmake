@@ -1,28 +1,38 @@
-# Run as a script (cmake -P) when a folder's sources change: every header a source of FOLDER
-# includes from src/ must lie in FOLDER itself or in one of the folders USES lists, so that
-# a layer never reaches a layer above it. Lists come comma-separated.
-#   -DFOLDER=platform -DUSES=platform/base,platform/pictures -DSOURCES=<files> -DSTAMP=<file to touch>
+# Run as a script (cmake -P) when a layered target's sources change. A header of src/ that a
+# source includes, in quotes or in angle brackets, must lie in the source's own folder or in
+# the folder of a library the target links; and no source includes a header of a Qt module
+# the target does not link, so that no widget creeps into a layer that links no Qt Widgets.
+# LAYERS names the file the configure step wrote for the target (tessarin_check_layers): it
+# sets FOLDER, ALLOWED (the folders its links give) and QT_FORBIDDEN (the include folders of
+# the Qt modules it does not link).
+#   -DLAYERS=<file> -DSRC=<the src folder> -DSOURCES=<files, comma-separated> [-DSTAMP=<file>]
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "," ";" uses "${USES}")
+include("${LAYERS}")
 string(REPLACE "," ";" sources "${SOURCES}")
-set(allowed ${FOLDER} ${uses})
 set(faults "")
 foreach(source IN LISTS sources)
-  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" header "${line}")
     get_filename_component(folder "${header}" DIRECTORY)
-    # A header beside the source, included by its bare name.
-    if(folder STREQUAL "")
+    if(NOT folder STREQUAL "" AND EXISTS "${SRC}/${header}")
+      if(NOT folder STREQUAL FOLDER AND NOT folder IN_LIST ALLOWED)
+        string(APPEND faults "\n  ${source} includes ${header}: its target links no library of ${folder}")
+      endif()
       continue()
     endif()
-    if(NOT folder IN_LIST allowed)
-      string(APPEND faults "\n  ${source} includes \"${header}\"")
-    endif()
+    foreach(module IN LISTS QT_FORBIDDEN)
+      get_filename_component(name "${module}" NAME)
+      if(folder STREQUAL name OR (folder STREQUAL "" AND EXISTS "${module}/${header}"))
+        string(APPEND faults "\n  ${source} includes ${header}: its target does not link ${name}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(faults)
-  string(REPLACE ";" ", " allowedText "${allowed}")
+  string(REPLACE ";" ", " allowedText "${FOLDER};${ALLOWED}")
   message(FATAL_ERROR "src/${FOLDER} may include only from ${allowedText}:${faults}")
 endif()
-file(TOUCH "${STAMP}")
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
