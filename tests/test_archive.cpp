@@ -24,9 +24,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <zip.h>
-#ifdef Q_OS_LINUX
-#include <sys/inotify.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -755,17 +752,11 @@ TEST_F(ArchiveMenu, AFolderSwappedForALinkWhileImportingIsNeverFollowed) {
                                    renamedSkinFiles(game.path(), u"Keramik"_s, u"Keramik"_s)};
     const QString archives[] = {writeFile(outside, u"Dusk.zip"_s, zipOf(looks[0])),
                                 writeFile(outside, u"Same.zip"_s, zipOf(looks[1]))};
-    const struct {
-        const char* when;
-        unsigned trigger;
-    } cases[] = {{"a file made", IN_CREATE},
-                 {"a staged file closed", IN_CLOSE_WRITE},
-                 {"a file moved", IN_MOVED_FROM | IN_MOVED_TO}};
     const QTemporaryDir elsewhere;
     writeFile(elsewhere, u"Start.bmp"_s, "not a skin's");
     const QMap<QString, QByteArray> there = filesUnder(elsewhere.path());
     int swaps = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : swapMoments) {
         for (int round = 0; round < 8; ++round) {
             SCOPED_TRACE(std::string(c.when) + ", round " + std::to_string(round));
             const QMap<QString, QByteArray> skins = filesUnder(game.file(u"Skins"_s));

@@ -25,9 +25,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
-#ifdef Q_OS_LINUX
-#include <sys/inotify.h>
-#endif
 
 namespace {
 
@@ -599,12 +596,6 @@ TEST_F(Saver, AFolderSwappedForALinkWhileSavingIsNeverFollowed) {
     save(QStringLiteral("Original"));
     LoadSkin(form, skins(QStringLiteral("Sumerki.zvs")));
     save(QStringLiteral("Dusk"));
-    const struct {
-        const char* when;
-        unsigned trigger;
-    } cases[] = {{"a file made", IN_CREATE},
-                 {"a staged file closed", IN_CLOSE_WRITE},
-                 {"a file moved", IN_MOVED_FROM | IN_MOVED_TO}};
     const QTemporaryDir outside;
     ASSERT_TRUE(QDir(outside.path()).mkdir(QStringLiteral("Keramik")));
     const QString elsewhere = outside.filePath(QStringLiteral("Keramik"));
@@ -613,7 +604,7 @@ TEST_F(Saver, AFolderSwappedForALinkWhileSavingIsNeverFollowed) {
     planted.close();
     const auto there = tree(outside.path());
     int swaps = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : swapMoments) {
         for (int round = 0; round < 8; ++round) {
             SCOPED_TRACE(std::string(c.when) + ", round " + std::to_string(round));
             const QString source = round % 2 ? QStringLiteral("Original") : QStringLiteral("Dusk");

@@ -13,6 +13,15 @@
 #include <vector>
 #endif
 
+#ifdef Q_OS_LINUX
+const std::array<TSwapMoment, 3> swapMoments = {{{"a file made", IN_CREATE},
+                                                 {"a staged file closed", IN_CLOSE_WRITE},
+                                                 {"a file moved", IN_MOVED_FROM | IN_MOVED_TO}}};
+#else
+const std::array<TSwapMoment, 3> swapMoments = {
+    {{"a file made", 0u}, {"a staged file closed", 0u}, {"a file moved", 0u}}};
+#endif
+
 TLinkSwapper::TLinkSwapper(const QString& parent, const QString& name, const QString& outside,
                            unsigned trigger)
     : m_parent(parent), m_folder(QDir(parent).filePath(name)),

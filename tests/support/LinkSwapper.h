@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -35,3 +36,11 @@ private:
     std::atomic<bool> m_swapped = false;
     std::thread m_thread;
 };
+
+// The moments a race test lets the swapper strike: a file made in the staging folder, closed
+// there, or moved in or out of it.
+struct TSwapMoment {
+    const char* when;
+    unsigned trigger;
+};
+extern const std::array<TSwapMoment, 3> swapMoments;
