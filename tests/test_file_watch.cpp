@@ -55,11 +55,42 @@ TEST(FileWatch, ReportsItsFilesThroughTheirFolders) {
         {"written in place in the new folder",
          [&] { return write(watched, "fourth!"); },
          {watched}},
+        {"the folder moved away",
+         [&] { return QDir().rename(folder, root.filePath(QStringLiteral("Away"))); },
+         {}},
+        {"and moved back, changed while away",
+         [&] {
+             return write(root.filePath(QStringLiteral("Away/Photo.jpg")), "fifth, away") &&
+                    QDir().rename(root.filePath(QStringLiteral("Away")), folder);
+         },
+         {watched}},
+        {"written in place once back", [&] { return write(watched, "sixth"); }, {watched}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.change());
         EXPECT_EQ(reportsWithin(reports, c.expected.isEmpty() ? 1000 : 10000), c.expected);
+    }
+}
+
+// A folder reached by two names (a link to it) gives one watch of the system: the files of
+// both names are reported.
+TEST(FileWatch, AFolderOfTwoNamesReportsUnderEach) {
+    const QTemporaryDir root;
+    const QString real = root.filePath(QStringLiteral("Real"));
+    const QString link = root.filePath(QStringLiteral("Link"));
+    ASSERT_TRUE(QDir().mkpath(real) && QFile::link(real, link));
+    const QString throughLink = link + QStringLiteral("/Start.bmp");
+    const QString direct = real + QStringLiteral("/Photo.jpg");
+    ASSERT_TRUE(write(throughLink, "first") && write(direct, "first"));
+    QStringList reports;
+    TFileWatch watch([&](const QString& file) { reports << file; }, [] { return true; },
+                     std::chrono::milliseconds(50));
+    watch.setFiles({throughLink, direct});
+    for (const QString& file : {throughLink, direct}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(write(file, "second, longer"));
+        EXPECT_EQ(reportsWithin(reports, 10000), QStringList{file});
     }
 }
 

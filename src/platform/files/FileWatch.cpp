@@ -98,14 +98,18 @@ private:
 // Tells `touched` of a change to a watched file (its path) or to a watched folder itself
 // (an empty path). One inotify watch per folder reports writes into its files too, where
 // Qt's folder watch does not: a watch for every file cost start-up more than anything else
-// it asks of the system.
+// it asks of the system. A folder that is not there (moved away, deleted) is waited for by
+// a watch of the nearest folder above it that is, and watched again when it comes back.
 class TFileWatch::TNotices : public TInotifyListener {
 public:
     explicit TNotices(std::function<void(const QString&)> touched)
         : m_touched(std::move(touched)) {}
     ~TNotices() {
-        for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it)
-            TInotify::instance().unwatch(it.key(), this);
+        QSet<int> watches(m_waits.keyBegin(), m_waits.keyEnd());
+        for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+            watches.insert(it.key());
+        for (const int watch : std::as_const(watches))
+            TInotify::instance().unwatch(watch, this);
     }
     TNotices(const TNotices&) = delete;
     TNotices& operator=(const TNotices&) = delete;
@@ -116,19 +120,29 @@ public:
                 ++it;
                 continue;
             }
-            TInotify::instance().unwatch(it.value(), this);
-            m_folders.remove(it.value());
+            const int watch = it.value();
+            m_names[watch].removeAll(it.key());
+            if (m_names[watch].isEmpty())
+                m_names.remove(watch);
             it = m_watches.erase(it);
+            release(watch);
         }
+        const QMultiHash<int, QString> waited = std::exchange(m_waits, {});
         for (const QString& folder : folders) {
             if (m_watches.contains(folder))
                 continue;
             const int watch = TInotify::instance().watch(folder, this);
-            if (watch >= 0) {
-                m_watches.insert(folder, watch);
-                m_folders.insert(watch, folder);
+            if (watch < 0) {
+                waitFor(folder);
+                continue;
             }
+            m_watches.insert(folder, watch);
+            // The system gives one watch for every name of a folder: each name is kept.
+            if (!m_names[watch].contains(folder))
+                m_names[watch].append(folder);
         }
+        for (auto it = waited.keyBegin(); it != waited.keyEnd(); ++it)
+            release(*it);
     }
 
     void take(const inotify_event& notice) override {
@@ -136,27 +150,53 @@ public:
             m_touched({});
             return;
         }
-        const auto found = m_folders.constFind(notice.wd);
-        if (found == m_folders.cend())
-            return;
-        const QString folder = *found;
+        const QString name = inotifyNoticeName(notice);
         if (notice.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
             // Gone or moved away: watched again by its path at the next look.
-            if (!(notice.mask & IN_IGNORED))
+            const QStringList names = m_names.take(notice.wd);
+            const bool waiting = m_waits.remove(notice.wd) > 0;
+            for (const QString& folder : names)
+                m_watches.remove(folder);
+            if ((!names.isEmpty() || waiting) && !(notice.mask & IN_IGNORED))
                 TInotify::instance().unwatch(notice.wd, this);
-            m_folders.remove(notice.wd);
-            m_watches.remove(folder);
-            m_touched({});
+            if (!names.isEmpty() || waiting)
+                m_touched({});
             return;
         }
-        if (const QString name = inotifyNoticeName(notice); !name.isEmpty())
-            m_touched(QDir(folder).filePath(name));
+        if (name.isEmpty())
+            return;
+        if (m_waits.contains(notice.wd, name))
+            m_touched({}); // a folder waited for may be back
+        const auto found = m_names.constFind(notice.wd);
+        if (found != m_names.cend())
+            for (const QString& folder : *found)
+                m_touched(QDir(folder).filePath(name));
     }
 
 private:
+    // Watches the nearest folder above `folder` that exists, for the name that leads down.
+    void waitFor(const QString& folder) {
+        QString below = folder;
+        for (QString up = QFileInfo(folder).absolutePath(); up != below;
+             below = up, up = QFileInfo(up).absolutePath()) {
+            const int watch = TInotify::instance().watch(up, this);
+            if (watch >= 0) {
+                m_waits.insert(watch, QFileInfo(below).fileName());
+                return;
+            }
+        }
+    }
+
+    // Gives the system's watch back once nothing of ours uses it.
+    void release(int watch) {
+        if (!m_names.contains(watch) && !m_waits.contains(watch))
+            TInotify::instance().unwatch(watch, this);
+    }
+
     std::function<void(const QString&)> m_touched;
-    QHash<QString, int> m_watches; // folder -> watch
-    QHash<int, QString> m_folders; // watch -> folder
+    QHash<QString, int> m_watches;    // folder -> watch
+    QHash<int, QStringList> m_names;  // watch -> every name of its folder we watch
+    QMultiHash<int, QString> m_waits; // watch of a folder above -> the name of one waited for
 };
 #else
 // Qt's folder watch does not report writes into a file: the files are watched too.
