@@ -76,6 +76,9 @@ TEST(FileWatch, ReportsItsFilesThroughTheirFolders) {
 // A folder reached by two names (a link to it) gives one watch of the system: the files of
 // both names are reported.
 TEST(FileWatch, AFolderOfTwoNamesReportsUnderEach) {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "a link to a folder is a Unix link";
+#endif
     const QTemporaryDir root;
     const QString real = root.filePath(QStringLiteral("Real"));
     const QString link = root.filePath(QStringLiteral("Link"));

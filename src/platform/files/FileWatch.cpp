@@ -210,6 +210,13 @@ public:
 
     void watch(const QSet<QString>& folders, const QSet<QString>& files) {
         QSet<QString> paths = folders + files;
+        // A folder that is not there is waited for in the nearest folder above it that is.
+        for (const QString& folder : folders) {
+            QString up = folder;
+            while (!QFileInfo(up).isDir() && QFileInfo(up).absolutePath() != up)
+                up = QFileInfo(up).absolutePath();
+            paths.insert(up);
+        }
         const QStringList watched = m_watcher.files() + m_watcher.directories();
         QStringList gone;
         for (const QString& path : watched)
