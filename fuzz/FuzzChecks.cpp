@@ -188,6 +188,9 @@ QString checkArchive(QByteArrayView data, const QString& scratch) {
     try {
         TZipArchive zip(data.toByteArray(), QStringLiteral("fuzz.zip"));
         for (const TZipEntry& e : zip.entries()) {
+            if (e.name.size() > ziplimits::MaxNameChars)
+                return QStringLiteral("entry \"%1...\" has a name longer than the bound")
+                    .arg(e.name.left(80));
             if (e.name.startsWith(u'/') || e.name.contains(u'\\') ||
                 (e.name.size() > 1 && e.name[1] == u':'))
                 return QStringLiteral("entry \"%1\" is not relative").arg(e.name);

@@ -19,8 +19,8 @@ QString checkPicture(const QString& extension, QByteArrayView data, const QStrin
 QString checkIni(QByteArrayView data, const QString& scratch);
 
 // A zip archive: it is refused with the program's own error, or every entry it lists has a
-// safe name (relative, no "..", each component portable) and reads within the limits, and
-// unpacking its skins writes only inside `scratch`.
+// safe name (relative, no "..", each component portable, within the length bound) and reads
+// within the limits, and unpacking its skins writes only inside `scratch`.
 QString checkArchive(QByteArrayView data, const QString& scratch);
 
 } // namespace fuzzcheck

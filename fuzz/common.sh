@@ -36,7 +36,8 @@ seeds() {
     ;;
   zip)
     # Small archives of the demo skins' files as players' archivers leave them: at the top,
-    # in a wrapper folder, and with a link; plus the archives kept as tests' data.
+    # in a wrapper folder, and with a link; plus the archives kept as tests' data (among them
+    # names far longer than the bound and entries that claim far more than they inflate to).
     local skins="$work/game/Skins" small
     small=$(cd "$skins" && find Keramik -type f -size -3k | LC_ALL=C sort | head -3)
     # shellcheck disable=SC2086

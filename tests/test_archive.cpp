@@ -20,9 +20,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +41,7 @@ struct TEntry {
     bool folder = false;    // a folder entry
     zip_uint32_t mode = 0;  // a Unix mode, when not 0
     bool encrypted = false; // AES-256 with a password
+    bool deflated = false;  // deflated even where storing would be smaller
 };
 
 // libzip writes an unflagged name only when it reads as code page 437; any other bytes go in
@@ -68,6 +73,9 @@ QByteArray makeZip(const std::vector<TEntry>& entries) {
         EXPECT_GE(index, 0) << zip_strerror(zip);
         if (e.mode)
             zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_UNIX, e.mode << 16);
+        if (e.deflated) {
+            EXPECT_EQ(zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, 0), 0);
+        }
         if (e.encrypted) {
             EXPECT_EQ(zip_file_set_encryption(zip, index, ZIP_EM_AES_256, "secret"), 0);
         }
@@ -118,6 +126,7 @@ QByteArray zeros(qint64 size) {
 TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
     const QByteArray cp866Name = QByteArray("\x8a\xad\xae\xaf\xa0.bmp");      // "Кнопа.bmp"
     const QByteArray cp1251Name = QByteArray("\xca\xed\xee\xef\xea\xe0.bmp"); // "Кнопка.bmp"
+    const QByteArray longShown = "d/" + QByteArray(78, 'a') + "\u2026";
     struct Case {
         const char* what;
         std::vector<TEntry> entries;
@@ -187,10 +196,40 @@ TEST(ZipArchive, ReadsNamesAndRefusesHostileEntries) {
          "A//b.bmp",
          "назван так, как файлы называть нельзя"},
         {"letter case only",
-         {{"A/b.bmp", "x"}, {"a/B.BMP", "y"}},
+         {{"A/b.bmp", "x"}, {"A/B.BMP", "y"}},
          {},
-         "a/B.BMP",
-         "отличается от элемента \"A/b.bmp\" только регистром букв"},
+         "A/B.BMP",
+         "назван так же, как элемент \"A/b.bmp\", если не считать регистра букв"},
+        {"folders that differ in letter case only",
+         {{"Arch/Start.bmp", "x"}, {"arch/Home.bmp", "y"}},
+         {},
+         "arch/Home.bmp",
+         "папке \"arch\", которая отличается от папки \"Arch\" элемента \"Arch/Start.bmp\""},
+        {"a file and a folder of one name",
+         {{"Evil", "x"}, {"Evil/", {}, true, true}},
+         {},
+         "Evil/",
+         "один из них файл, а другой папка"},
+        {"a name inside a file",
+         {{"Evil", "x"}, {"Evil/a.bmp", "y"}},
+         {},
+         "Evil/a.bmp",
+         "лежит в \"Evil\", а это файл"},
+        {"a file where a folder is",
+         {{"Evil/a.bmp", "y"}, {"EVIL", "x"}},
+         {},
+         "EVIL",
+         "является файлом, но элемент \"Evil/a.bmp\" лежит в папке с тем же именем"},
+        {"a name of 260 characters",
+         {{"d/" + QByteArray(254, 'a') + ".bmp", "x"}},
+         {u"d/"_s + QString(254, u'a') + u".bmp"_s},
+         nullptr,
+         nullptr},
+        {"a name of 261 characters, shown cut",
+         {{"d/" + QByteArray(255, 'a') + ".bmp", "x"}},
+         {},
+         longShown.constData(),
+         "назван длиннее 260 знаков"},
         {"encrypted", {{"A.zvs", "x", true, false, 0, true}}, {}, "A.zvs", "зашифрован"},
     };
     for (const Case& c : cases) {
@@ -253,6 +292,91 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
             EXPECT_EQ(error, std::nullopt);
         }
     }
+}
+
+// Every entry's inflated size as its local and central headers give it, set to `claimed`.
+void claimSizeOfEvery(QByteArray& zip, quint32 claimed) {
+    for (const auto& [signature, sizeAt] :
+         {std::pair{QByteArray("PK\x03\x04"), 22}, {QByteArray("PK\x01\x02"), 24}})
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1))
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((claimed >> (8 * i)) & 0xFF);
+}
+
+// Runs `body` in a child process whose address space may grow by no more than `extra` bytes
+// beyond what it starts with. Its exit status: 0 when `body` returns true, 1 when false, 3
+// when it throws anything (std::bad_alloc among them).
+int inBoundedChild(qint64 extra, const std::function<bool()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t bound = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(extra);
+        const rlimit limit{bound, bound};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        int status = 3;
+        try {
+            status = body() ? 0 : 1;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Archives that cost far more than they are worth unless what they claim is bounded: names
+// of 65,535 bytes whose folders would be gathered by every prefix, and entries of one byte
+// that claim 16 MB each. Each is unpacked, or refused for its names, within 1 GB.
+TEST(ZipArchive, LongNamesAndLyingSizesStayWithinMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound";
+#else
+    QByteArray longName = "a";
+    while (longName.size() + 2 <= 65535)
+        longName += "/a";
+    std::vector<TEntry> longNames{{"A.zvs", "[Bitmaps]"}};
+    for (int i = 0; i < 4; ++i)
+        longNames.push_back({"A/" + QByteArray::number(i) + longName.mid(3), "x"});
+    // Deflated: libzip then finds no fault in the lie, and every entry reads.
+    std::vector<TEntry> lying{{"A.zvs", "[Bitmaps]", true, false, 0, false, true}};
+    for (int i = 0; i < 1976; ++i)
+        lying.push_back({"A/" + QByteArray::number(i) + ".bmp", "x", true, false, 0, false, true});
+    QByteArray lyingZip = makeZip(lying);
+    claimSizeOfEvery(lyingZip, 16 * 1024 * 1024);
+    const struct {
+        const char* what;
+        QByteArray zip;
+        const char* refusal; // nothing: unpacked whole
+    } cases[] = {
+        {"names of 65,535 bytes", makeZip(longNames), "назван длиннее 260 знаков"},
+        {"1,976 entries of one byte claiming 16 MB each", lyingZip, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTemporaryDir unpacked;
+        const int status = inBoundedChild(qint64(1024) * 1024 * 1024, [&] {
+            const auto error = errorOf([&] {
+                TZipArchive archive(c.zip, u"Skins.zip"_s);
+                unpackSkins(archive, unpacked.path());
+            });
+            if (!c.refusal) {
+                if (error)
+                    std::fprintf(stderr, "%s\n", qPrintable(*error));
+                return !error;
+            }
+            return error && error->contains(QString::fromUtf8(c.refusal)) && error->size() < 400;
+        });
+        EXPECT_EQ(status, 0);
+    }
+#endif
 }
 
 TEST(ZipArchive, DamagedArchivesAndTooManyEntries) {
@@ -501,6 +625,89 @@ TEST(SkinArchive, ImportsEverySkinOrRefusesWithTheGameUnchanged) {
     }
 }
 
+// An 8-bit run-length bitmap of one colour: a few hundred KB that decode to width x height.
+QByteArray rle8(int width, int height) {
+    QByteArray rows;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 255)
+            rows += QByteArray{char(std::min(255, width - x)), char(1)};
+        rows += QByteArray(2, '\0'); // end of the row
+    }
+    rows += QByteArray("\0\1", 2); // end of the bitmap
+    QByteArray bmp;
+    const auto put = [&bmp](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char((value >> (8 * i)) & 0xFF);
+    };
+    constexpr quint32 Offset = 14 + 40 + 2 * 4;
+    bmp += "BM";
+    put(Offset + quint32(rows.size()), 4);
+    put(0, 4);
+    put(Offset, 4);
+    for (const auto& [value, bytes] : {std::pair{40u, 4},
+                                       {quint32(width), 4},
+                                       {quint32(height), 4},
+                                       {1u, 2},
+                                       {8u, 2},
+                                       {1u /* RLE8 */, 4},
+                                       {quint32(rows.size()), 4},
+                                       {2835u, 4},
+                                       {2835u, 4},
+                                       {2u, 4},
+                                       {0u, 4},
+                                       {0u, 4} /* black */,
+                                       {0x00FFFFFFu, 4} /* white */})
+        put(value, bytes);
+    return bmp + rows;
+}
+
+// The skins of an archive are checked within the picture budget of one skin's load, and
+// each picture once: one that every skin names counts once, while pictures that fit each
+// skin's budget but not all together are refused.
+TEST(SkinArchive, EachPictureIsDecodedOnceWithinOneBudget) {
+    const TDemoGameFolder game;
+    const QByteArray big = rle8(8192, 8192);
+    const auto skins = [&](int count, bool shared) {
+        TArchiveFiles files;
+        for (int i = 0; i < count; ++i) {
+            const QString name = u"Big"_s + QString::number(i);
+            TArchiveFiles skin = renamedSkinFiles(game.path(), u"Keramik"_s, name);
+            // In the folder of the first skin, or of each.
+            const QString picture = (shared ? u"Big0"_s : name) + u"/Big.bmp"_s;
+            const QString value = QString(picture).replace(u'/', u'\\');
+            skin[0].second =
+                QString::fromLatin1(skin[0].second)
+                    .replace(QRegularExpression(u"\r\nPhoto=[^\r]*"_s), u"\r\nPhoto="_s + value)
+                    .toLatin1();
+            files.insert(files.end(), skin.begin(), skin.end());
+            if (!shared || i == 0)
+                files.emplace_back(picture, big);
+        }
+        return files;
+    };
+    const struct {
+        const char* what;
+        TArchiveFiles files;
+        bool imported;
+    } cases[] = {
+        {"one picture named by four skins", skins(4, true), true},
+        {"four pictures, each in a skin of its own", skins(4, false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QTemporaryDir outside;
+        const QString zip = writeFile(outside, u"Skins.zip"_s, zipOf(c.files));
+        const auto error =
+            errorOf([&] { importSkins(zip, game.path(), [](const QString&) { return true; }); });
+        if (c.imported) {
+            EXPECT_EQ(error, std::nullopt) << error->toStdString();
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->contains(u"too large together"_s)) << error->toStdString();
+        }
+    }
+}
+
 // The demo game in the editor, and an archive outside it.
 class ArchiveMenu : public ::testing::Test {
 protected:
@@ -720,6 +927,51 @@ TEST_F(ArchiveMenu, AnArchiveWritesOnlyIntoItsSkinsFoldersAndNothingDeclined) {
         for (const QString& file : c.written)
             EXPECT_TRUE(QFileInfo::exists(game.file(u"Skins/"_s + file))) << file.toStdString();
     }
+}
+
+// The check of an archive's skins shows how far it has come, and Cancel stops the import
+// with nothing written and nothing to tell.
+TEST_F(ArchiveMenu, TheCheckShowsProgressAndCancelWritesNothing) {
+    TArchiveFiles files;
+    for (const QString& name : {u"Alpha"_s, u"Beta"_s, u"Gamma"_s}) {
+        const TArchiveFiles skin = renamedSkinFiles(game.path(), u"Sumerki"_s, name);
+        files.insert(files.end(), skin.begin(), skin.end());
+    }
+    const QString file = archive(files);
+    const QMap<QString, QByteArray> before = filesUnder(game.path());
+    modal->cancelProgressAt = 1;
+    import(file);
+    EXPECT_TRUE(filesUnder(game.path()) == before);
+    ASSERT_EQ(modal->progressBoxes.size(), 1u);
+    EXPECT_EQ(modal->progressBoxes[0].total, 3);
+    EXPECT_EQ(modal->progressBoxes[0].steps, (std::vector<int>{0, 1}));
+    ASSERT_EQ(modal->calls().size(), 1u); // the open dialog alone
+    EXPECT_EQ(modal->calls()[0].kind, u"openArchive"_s);
+
+    modal->cancelProgressAt.reset();
+    import(file);
+    ASSERT_EQ(modal->progressBoxes.size(), 2u);
+    EXPECT_EQ(modal->progressBoxes[1].steps, (std::vector<int>{0, 1, 2}));
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        EXPECT_TRUE(
+            QFileInfo::exists(game.file(u"Skins/"_s + QString::fromUtf8(name) + u".zvs"_s)));
+}
+
+// A name from an archive cannot forge lines in the error box: its control characters show
+// escaped, as the command-line tool writes them.
+TEST_F(ArchiveMenu, AnEntryNameShowsWithItsControlCharactersEscaped) {
+    // libzip writes no control character into a name: they go in afterwards.
+    const QByteArray marked = "A.zvs~fake.zvs:1: error: forged^[2J";
+    QByteArray zip = makeZip({{marked, "x"}});
+    zip.replace(marked, QByteArray(marked).replace('~', '\n').replace('^', '\x1b'));
+    const QString file = writeFile(outside, u"Forged.zip"_s, zip);
+    import(file);
+    ASSERT_EQ(modal->calls().size(), 2u);
+    const QString shown = modal->calls()[1].text;
+    EXPECT_EQ(modal->calls()[1].icon, TMsgIcon::Error);
+    EXPECT_TRUE(shown.contains(u"A.zvs\\nfake.zvs:1: error: forged\\x1b[2J"_s))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u'\n') || shown.contains(u'\x1b')) << shown.toStdString();
 }
 
 TEST_F(ArchiveMenu, ExportThenImportGivesBackWhatASaveWrites) {

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -88,6 +89,50 @@ TEST(MessageBox, LongTextsWrapAtTheUsualWidth) {
             EXPECT_EQ(shown.text, c.text);
         }
     }
+}
+
+template <class Box> QList<Box*> shownBoxes() {
+    QList<Box*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Box*>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+// Notices come one at a time: a later one takes the place of the one still open, and one
+// that comes after it was closed shows again.
+TEST(Notice, OneBoxAtATimeShowsTheLatest) {
+    for (int i = 1; i <= 10; ++i)
+        Modal().notice(nullptr, QStringLiteral("Notice %1").arg(i), QStringLiteral("Тессарин"));
+    QList<QMessageBox*> boxes = shownBoxes<QMessageBox>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("Notice 10"));
+    QTest::mouseClick(boxes[0]->buttons().constFirst(), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownBoxes<QMessageBox>().isEmpty());
+
+    Modal().notice(nullptr, QStringLiteral("Notice 11"), QStringLiteral("Тессарин"));
+    boxes = shownBoxes<QMessageBox>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("Notice 11"));
+    boxes[0]->close();
+}
+
+// The progress box of a long job: Cancel, clicked while the job runs, stops it.
+TEST(Progress, CancelStopsTheJob) {
+    const std::unique_ptr<TProgress> progress =
+        Modal().progress(nullptr, QStringLiteral("Проверка"), QStringLiteral("Тессарин"), 3);
+    EXPECT_TRUE(progress->step(0));
+    QProgressDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        dialog = dialog ? dialog : qobject_cast<QProgressDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(progress->step(1));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // archive dropped onto the window.
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
+#include "platform/Application.h"
 #include "platform/MenuBarNote.h"
 #include "platform/Modal.h"
 #include "platform/base/Errors.h"
@@ -16,12 +17,24 @@ void TMainForm::ImportArchiveClick() {
 }
 
 void TMainForm::importArchive(const QString& file) {
-    const QStringList written = importSkins(file, m_gameDir, [this](const QString& name) {
+    // An archive of many skins takes a while to check: the window shows how far it has come
+    // and lets the user stop it, with nothing written.
+    std::unique_ptr<TProgress> box;
+    const auto progress = [&](int done, int total) {
+        if (!box)
+            box = Modal().progress(this, QStringLiteral("Проверка скинов архива..."),
+                                   TApplication::title(), total);
+        return box->step(done);
+    };
+    const auto replace = [this, &box](const QString& name) {
+        box.reset(); // the check is done
         return Modal().messageBox(
                    this, QStringLiteral("Скин \"%1\" уже есть в игре. Заменить его?").arg(name),
                    QStringLiteral("Заменить скин?"), TMsgIcon::Question,
                    TMsgButtons::YesNo) == TMsgResult::Yes;
-    });
+    };
+    const QStringList written = importSkins(file, m_gameDir, replace, progress);
+    box.reset();
     if (written.isEmpty())
         return;
     const QString skinFile = written.constFirst() + QStringLiteral(".zvs");

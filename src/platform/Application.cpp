@@ -3,6 +3,7 @@
 #include "platform/Modal.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Fonts.h"
+#include "platform/base/Text.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -45,7 +46,9 @@ void TApplication::setTitle(const QString& title) {
 }
 
 void TApplication::showException(const std::exception& e) {
-    Modal().messageBox(nullptr, exceptionMessage(e), title(), TMsgIcon::Error, TMsgButtons::Ok);
+    // A name from an archive or a skin file may hold line breaks that would forge lines.
+    Modal().messageBox(nullptr, escapeControls(exceptionMessage(e)), title(), TMsgIcon::Error,
+                       TMsgButtons::Ok);
 }
 
 void TApplication::showCurrentException() {

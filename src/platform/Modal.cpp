@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -230,6 +232,26 @@ std::optional<QString> chosenPath(QFileDialog& dialog) {
     return dialog.selectedFiles().constFirst();
 }
 
+class TQtProgress : public TProgress {
+public:
+    TQtProgress(QWidget* owner, const QString& text, const QString& caption, int total)
+        : m_dialog(text, QStringLiteral("Отмена"), 0, total, owner) {
+        m_dialog.setWindowTitle(caption);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+    }
+
+    // A window-modal box takes the events while its value is set: Cancel works mid-job.
+    bool step(int done) override {
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
 class TQtModal : public TModalSeam {
 public:
     TMsgResult messageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -370,15 +392,26 @@ public:
         return QPoint(left->value(), top->value());
     }
 
+    // One notice box at a time: a later notice takes the place of the one still open, so
+    // that a file failing over and over never stacks boxes.
     void notice(QWidget* owner, const QString& text, const QString& caption) override {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, caption, QString(), QMessageBox::NoButton, owner);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->setTextFormat(Qt::PlainText);
-        box->setText(wrappable(text));
-        box->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
-        box->show();
+        if (!m_notice) {
+            m_notice = new QMessageBox(QMessageBox::Warning, caption, QString(),
+                                       QMessageBox::NoButton, owner);
+            m_notice->setAttribute(Qt::WA_DeleteOnClose);
+            m_notice->setWindowModality(Qt::NonModal);
+            m_notice->setTextFormat(Qt::PlainText);
+            m_notice->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+        }
+        m_notice->setWindowTitle(caption);
+        m_notice->setText(wrappable(text));
+        m_notice->show();
+        m_notice->raise();
+    }
+
+    std::unique_ptr<TProgress> progress(QWidget* owner, const QString& text, const QString& caption,
+                                        int total) override {
+        return std::make_unique<TQtProgress>(owner, text, caption, total);
     }
 
     void showModal(QDialog* dialog) override { dialog->exec(); }
@@ -391,6 +424,9 @@ public:
         }
         startProgram(target, workingDir);
     }
+
+private:
+    QPointer<QMessageBox> m_notice;
 };
 
 std::unique_ptr<TModalSeam>& seamSlot() {

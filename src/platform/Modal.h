@@ -22,6 +22,14 @@ struct TFontChoice {
     TColor color = clBlack;
 };
 
+// A box showing how far a long job has come, with a Cancel button; it goes when destroyed.
+class TProgress {
+public:
+    virtual ~TProgress() = default;
+    // Shows that `done` steps are done; false once the user cancelled.
+    virtual bool step(int done) = 0;
+};
+
 // Everything that waits for the user or leaves the program goes through this seam, so
 // that tests can answer from a script. No handler calls QMessageBox, QFileDialog or
 // QDesktopServices directly.
@@ -53,6 +61,9 @@ public:
                                                  const QRect& places) = 0;
     // A warning that waits for nobody: shown beside the window, and the program goes on.
     virtual void notice(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // A progress box for a job of `total` steps, with `text` above the bar.
+    virtual std::unique_ptr<TProgress> progress(QWidget* owner, const QString& text,
+                                                const QString& caption, int total) = 0;
     // Shows a dialog of the program modally; the result is not used.
     virtual void showModal(QDialog* dialog) = 0;
     // Hands a file, mailto link or address to the system; the outcome is not reported.

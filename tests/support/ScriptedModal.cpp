@@ -77,6 +77,24 @@ void TScriptedModal::notice(QWidget*, const QString& text, const QString& captio
     m_calls.push_back({QStringLiteral("notice"), text, caption, TMsgIcon::Warning, {}, {}});
 }
 
+std::unique_ptr<TProgress> TScriptedModal::progress(QWidget*, const QString& text, const QString&,
+                                                    int total) {
+    class TScriptedProgress : public TProgress {
+    public:
+        TScriptedProgress(TScriptedModal& seam, size_t box) : m_seam(seam), m_box(box) {}
+        bool step(int done) override {
+            m_seam.progressBoxes[m_box].steps.push_back(done);
+            return !m_seam.cancelProgressAt || done < *m_seam.cancelProgressAt;
+        }
+
+    private:
+        TScriptedModal& m_seam;
+        size_t m_box;
+    };
+    progressBoxes.push_back({text, total, {}});
+    return std::make_unique<TScriptedProgress>(*this, progressBoxes.size() - 1);
+}
+
 void TScriptedModal::showModal(QDialog* dialog) {
     m_calls.push_back(
         {QStringLiteral("dialog"), dialog->windowTitle(), {}, {}, {}, dialog->objectName()});

@@ -47,7 +47,19 @@ public:
     std::optional<QPoint> choosePosition(QWidget* owner, QPoint initial,
                                          const QRect& places) override;
     void notice(QWidget* owner, const QString& text, const QString& caption) override;
+    std::unique_ptr<TProgress> progress(QWidget* owner, const QString& text, const QString& caption,
+                                        int total) override;
     void showModal(QDialog* dialog) override;
+
+    // The progress boxes shown, apart from calls(): each with the steps it was told. A box
+    // cancels at the step `cancelProgressAt` when that is set.
+    struct ProgressBox {
+        QString text;
+        int total = 0;
+        std::vector<int> steps;
+    };
+    std::vector<ProgressBox> progressBoxes;
+    std::optional<int> cancelProgressAt;
     void shellOpen(QWidget* owner, const QString& target, const QString& workingDir) override;
 
 private:

@@ -90,6 +90,68 @@ bool isLinkOrDevice(zip_t* zip, zip_uint64_t index) {
     return (attributes & ReparsePoint) != 0;
 }
 
+// A name as messages show it: an over-long one is cut, so that a message stays readable.
+QString shownName(const QString& name) {
+    constexpr qsizetype Shown = 80;
+    return name.size() <= Shown ? name : name.left(Shown) + QChar(0x2026); // …
+}
+
+// Every name of the archive as a tree of components, each kept once, so that checking all
+// the folders a name lies in takes time in proportion to its length.
+class TNameTree {
+public:
+    // Why the name `parts` (split at '/') of entry `entry` cannot lie beside the names added
+    // so far, or nothing; adds it when it can.
+    std::optional<QString> add(const QStringList& parts, bool folder, const QString& entry) {
+        qsizetype parent = -1;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const bool last = i + 1 == parts.size();
+            const std::pair key{parent, caseKey(parts[i])};
+            const auto found = m_children.constFind(key);
+            if (found == m_children.cend()) {
+                m_children.insert(key, qsizetype(m_nodes.size()));
+                m_nodes.push_back({parts[i], entry, last && !folder, last});
+                parent = qsizetype(m_nodes.size()) - 1;
+                continue;
+            }
+            TNode& node = m_nodes[size_t(*found)];
+            if (last && node.listed)
+                return node.file != !folder
+                           ? QStringLiteral("назван так же, как элемент \"%1\", но один из них файл, "
+                                            "а другой папка")
+                                 .arg(shownName(node.entry))
+                           : QStringLiteral("назван так же, как элемент \"%1\"%2")
+                                 .arg(shownName(node.entry),
+                                      node.name == parts[i]
+                                          ? QString()
+                                          : QStringLiteral(", если не считать регистра букв"));
+            if (last && !folder)
+                return QStringLiteral("является файлом, но элемент \"%1\" лежит в папке с тем же именем")
+                    .arg(shownName(node.entry));
+            if (node.name != parts[i])
+                return QStringLiteral("лежит в папке \"%1\", которая отличается от папки \"%2\" "
+                                      "элемента \"%3\" только регистром букв")
+                    .arg(shownName(parts[i]), shownName(node.name), shownName(node.entry));
+            if (node.file)
+                return QStringLiteral("лежит в \"%1\", а это файл архива")
+                    .arg(shownName(node.entry));
+            node.listed = node.listed || last;
+            parent = *found;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct TNode {
+        QString name;  // as the first entry that has it spells it
+        QString entry; // that entry
+        bool file = false;
+        bool listed = false; // an entry of its own, not only a folder others lie in
+    };
+    std::vector<TNode> m_nodes;
+    QHash<std::pair<qsizetype, QString>, qsizetype> m_children; // (parent, caseKey) -> node
+};
+
 } // namespace
 
 struct TZipArchive::State {
@@ -98,6 +160,7 @@ struct TZipArchive::State {
     zip_t* zip = nullptr;
     std::vector<TZipEntry> entries;
     qint64 inflated = 0;
+    QByteArray chunk; // what one read inflates, before it joins its entry
 
     ~State() {
         if (zip)
@@ -122,16 +185,20 @@ struct TZipArchive::State {
             failArchive(
                 name,
                 QStringLiteral("содержит больше %1 файлов и папок").arg(ziplimits::MaxEntries));
-        QHash<QString, QString> seen; // by caseKey
+        TNameTree names;
         for (zip_int64_t i = 0; i < count; ++i)
-            check(zip_uint64_t(i), seen);
+            check(zip_uint64_t(i), names);
     }
 
-    void check(zip_uint64_t index, QHash<QString, QString>& seen) {
+    [[noreturn]] void fail(const QString& entry, const QString& why) {
+        failEntry(name, shownName(entry), why);
+    }
+
+    void check(zip_uint64_t index, TNameTree& names) {
         const std::optional<QString> decoded = entryName(zip, index);
         if (!decoded)
-            failEntry(name, QString::fromLatin1(zip_get_name(zip, index, ZIP_FL_ENC_RAW)),
-                      QStringLiteral("назван так, как файлы называть нельзя"));
+            fail(QString::fromLatin1(zip_get_name(zip, index, ZIP_FL_ENC_RAW)),
+                 QStringLiteral("назван так, как файлы называть нельзя"));
         QString entry = *decoded;
         entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const bool folder = entry.endsWith(QLatin1Char('/'));
@@ -141,28 +208,25 @@ struct TZipArchive::State {
         if (isLeftover(parts))
             return;
         if (entry.startsWith(QLatin1Char('/')))
-            failEntry(name, *decoded, QStringLiteral("задан полным путём"));
+            fail(*decoded, QStringLiteral("задан полным путём"));
         if (entry.size() >= 2 && entry[1] == QLatin1Char(':') && entry[0].isLetter())
-            failEntry(name, *decoded, QStringLiteral("указывает на диск"));
+            fail(*decoded, QStringLiteral("указывает на диск"));
         if (parts.contains(QLatin1String("..")))
-            failEntry(name, *decoded, QStringLiteral("ведёт за пределы папки архива"));
+            fail(*decoded, QStringLiteral("ведёт за пределы папки архива"));
         if (isLinkOrDevice(zip, index))
-            failEntry(name, *decoded,
-                      QStringLiteral("является ссылкой или устройством, а не файлом"));
+            fail(*decoded, QStringLiteral("является ссылкой или устройством, а не файлом"));
+        if (entry.size() > ziplimits::MaxNameChars)
+            fail(*decoded, QStringLiteral("назван длиннее %1 знаков").arg(ziplimits::MaxNameChars));
         for (const QString& part : parts)
             if (part.isEmpty() || part == QLatin1String(".") || !isPortableFileName(part))
-                failEntry(name, *decoded, QStringLiteral("назван так, как файлы называть нельзя"));
-        const QString key = caseKey(entry);
-        if (const auto other = seen.constFind(key); other != seen.cend())
-            failEntry(
-                name, *decoded,
-                QStringLiteral("отличается от элемента \"%1\" только регистром букв").arg(*other));
-        seen.insert(key, *decoded);
+                fail(*decoded, QStringLiteral("назван так, как файлы называть нельзя"));
+        if (const std::optional<QString> clash = names.add(parts, folder, *decoded))
+            fail(*decoded, *clash);
         zip_stat_t stat;
         if (zip_stat_index(zip, index, 0, &stat) != 0)
-            failEntry(name, *decoded, QStringLiteral("повреждён"));
+            fail(*decoded, QStringLiteral("повреждён"));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
-            failEntry(name, *decoded, QStringLiteral("зашифрован"));
+            fail(*decoded, QStringLiteral("зашифрован"));
         entries.push_back({entry, folder, index});
     }
 };
@@ -202,34 +266,31 @@ const std::vector<TZipEntry>& TZipArchive::entries() const {
 QByteArray TZipArchive::read(const TZipEntry& entry) {
     zip_file_t* file = zip_fopen_index(m->zip, entry.index, 0);
     if (!file)
-        failEntry(m->name, entry.name, QStringLiteral("повреждён"));
+        failEntry(m->name, shownName(entry.name), QStringLiteral("повреждён"));
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
-    zip_stat_t stat;
+    // The buffer grows with what comes out, whatever size the archive claims, and keeps no
+    // spare room once the entry is whole: an archive may claim any size for every entry.
     QByteArray bytes;
-    // The claimed size only sizes the buffer, with a byte to spare that finds the end without
-    // growing it; the limits count what comes out.
-    if (zip_stat_index(m->zip, entry.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-        bytes.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, ziplimits::MaxEntryBytes)) + 1);
-    constexpr qsizetype Chunk = 256 * 1024;
+    constexpr qsizetype Chunk = 64 * 1024;
+    m->chunk.resize(Chunk);
     for (;;) {
-        const qsizetype at = bytes.size();
-        const qsizetype room = bytes.capacity() > at ? bytes.capacity() - at : Chunk;
-        bytes.resize(at + room);
-        const zip_int64_t n = zip_fread(file, bytes.data() + at, zip_uint64_t(room));
+        const zip_int64_t n = zip_fread(file, m->chunk.data(), zip_uint64_t(Chunk));
         if (n < 0)
-            failEntry(m->name, entry.name, QStringLiteral("повреждён"));
-        bytes.resize(at + n);
+            failEntry(m->name, shownName(entry.name), QStringLiteral("повреждён"));
         m->inflated += n;
-        if (bytes.size() > ziplimits::MaxEntryBytes)
-            failEntry(m->name, entry.name,
+        if (bytes.size() + n > ziplimits::MaxEntryBytes)
+            failEntry(m->name, shownName(entry.name),
                       QStringLiteral("после распаковки занимает больше %1 МБ")
                           .arg(ziplimits::MaxEntryBytes / (1024 * 1024)));
         if (m->inflated > ziplimits::MaxTotalBytes)
-            failEntry(m->name, entry.name,
+            failEntry(m->name, shownName(entry.name),
                       QStringLiteral("доводит объём распакованного архива до более чем %1 МБ")
                           .arg(ziplimits::MaxTotalBytes / (1024 * 1024)));
-        if (n == 0)
+        if (n == 0) {
+            bytes.squeeze();
             return bytes;
+        }
+        bytes.append(m->chunk.constData(), qsizetype(n));
     }
 }
 

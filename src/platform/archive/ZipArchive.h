@@ -10,6 +10,8 @@
 // the archive claims.
 namespace ziplimits {
 constexpr qint64 MaxEntries = 2000;
+// The game's paths are Windows paths, which end at 260 characters.
+constexpr qsizetype MaxNameChars = 260;
 constexpr qint64 MaxEntryBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxTotalBytes = 64 * 1024 * 1024;
 // The archive file itself: everything it may inflate to, stored, plus its headers.
@@ -26,7 +28,8 @@ struct TZipEntry {
 
 // An archive whose every entry has passed the checks: no absolute name, drive letter or ".."
 // component ('/' and '\' both separate), no link or device, every component a portable file
-// name (isPortableFileName), no two names that differ only in letter case, nothing
+// name (isPortableFileName), at most MaxNameChars characters, no two names and no two folders
+// they lie in that differ only in letter case, no name both a file and a folder, nothing
 // encrypted, at most MaxEntries entries. The leftovers of other systems ("__MACOSX/",
 // ".DS_Store", "Thumbs.db") are left out of entries(). A failed check throws TError naming
 // the archive and the entry.
@@ -44,8 +47,9 @@ public:
     const QString& name() const;
     const std::vector<TZipEntry>& entries() const;
 
-    // The entry's inflated bytes. Throws TError when it inflates to more than MaxEntryBytes,
-    // when all entries read so far come to more than MaxTotalBytes, or when it is damaged.
+    // The entry's inflated bytes, held in no more memory than they take. Throws TError when
+    // it inflates to more than MaxEntryBytes, when all entries read so far come to more than
+    // MaxTotalBytes, or when it is damaged.
     QByteArray read(const TZipEntry& entry);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // An integer as skin files and Config.ini hold it: decimal with an optional sign, or
@@ -9,3 +10,11 @@
 // bits and wraps ("$FF00000F" is the button-face colour, -16777201). Anything else is no
 // integer.
 std::optional<int> parseInteger(const QString& text);
+
+// Names and texts taken from files are shown in the editor's error box and written to a
+// terminal by the command-line tool. Their control characters (C0, DEL, C1) would act there
+// (move the cursor, retitle the window) or start a line of their own that forges another
+// message, so they are written as \n, \r, \t or \xHH. A backslash that would
+// otherwise read as the start of such an escape is doubled; any other backslash (as in a
+// game path like Keramik\Start.bmp) stays single.
+QString escapeControls(QStringView text);

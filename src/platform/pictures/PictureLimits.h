@@ -19,7 +19,9 @@ constexpr qint64 MaxMetafileBytes = qint64(32) * 1024 * 1024;
 constexpr qint64 MaxSkinPictureBytes = qint64(384) * 1024 * 1024;
 
 // The budget of one load. While one lives on this thread, every picture read charges it,
-// and a picture that would pass it is refused before its pixels are allocated.
+// and a picture that would pass it is refused before its pixels are allocated. A budget
+// opened while another lives is a part of it: a charge counts against both (the skins of one
+// archive, each within its own budget and all within the import's).
 class TPictureBudget {
 public:
     explicit TPictureBudget(qint64 bytes = MaxSkinPictureBytes)
@@ -31,24 +33,44 @@ public:
     TPictureBudget& operator=(const TPictureBudget&) = delete;
 
     // Whether `bytes` more fit the budget of the load under way (always, outside a load).
-    static bool fits(qint64 bytes) { return !current() || bytes <= current()->m_left; }
+    static bool fits(qint64 bytes) { return !tightest(bytes); }
     // Takes `bytes` from the budget; throws when they do not fit.
     static void charge(qint64 bytes) {
         if (!fits(bytes))
-            refuse();
-        if (current())
-            current()->m_left -= bytes;
+            refuse(bytes);
+        for (TPictureBudget* b = current(); b; b = b->m_outer)
+            b->m_left -= bytes;
     }
-    [[noreturn]] static void refuse() {
+    // Takes `bytes` from the innermost budget alone: a picture decoded once for an outer
+    // budget and used again by another of its loads.
+    static void chargeAgain(qint64 bytes) {
+        if (!current())
+            return;
+        if (bytes > current()->m_left)
+            refuse(bytes);
+        current()->m_left -= bytes;
+    }
+    // What the innermost budget has left.
+    static qint64 left() { return current() ? current()->m_left : MaxSkinPictureBytes; }
+    [[noreturn]] static void refuse(qint64 bytes = 0) {
+        const TPictureBudget* b = tightest(bytes);
+        b = b ? b : current();
         throw TError(QStringLiteral("The skin's pictures are too large together (more than "
                                     "%1 MB)")
-                         .arg(current() ? current()->m_total / (1024 * 1024) : 0));
+                         .arg(b ? b->m_total / (1024 * 1024) : 0));
     }
 
 private:
     static TPictureBudget*& current() {
         static thread_local TPictureBudget* budget = nullptr;
         return budget;
+    }
+    // The first budget, innermost first, that `bytes` more would pass.
+    static const TPictureBudget* tightest(qint64 bytes) {
+        for (const TPictureBudget* b = current(); b; b = b->m_outer)
+            if (bytes > b->m_left)
+                return b;
+        return nullptr;
     }
     qint64 m_total;
     qint64 m_left;
@@ -76,5 +98,5 @@ inline bool pictureTooLarge(qint64 width, qint64 height) {
 inline void checkPictureSize(qint64 width, qint64 height) {
     checkPictureExtent(width, height);
     if (pictureTooLarge(width, height))
-        TPictureBudget::refuse();
+        TPictureBudget::refuse(width * height * 4);
 }

@@ -8,6 +8,8 @@
 #include "platform/files/IniFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/SafeFiles.h"
+#include "platform/pictures/PictureLimits.h"
+#include "skin/core/PictureCache.h"
 #include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinReader.h"
@@ -50,6 +52,28 @@ QString skinsLevel(const TZipArchive& archive) {
                      .arg(archive.name()));
 }
 
+// The folders the files of an archive lie in, below its skins' level, each component kept
+// once by caseKey: finding a path takes time in proportion to its length.
+class TFolderTree {
+public:
+    static constexpr qsizetype Top = 0; // the skins' level, as Skins will hold it
+    static constexpr qsizetype None = -1;
+
+    qsizetype add(qsizetype parent, const QString& folded) {
+        const auto found = m_children.constFind({parent, folded});
+        if (found != m_children.cend())
+            return *found;
+        return *m_children.insert({parent, folded}, ++m_count);
+    }
+    qsizetype find(qsizetype parent, const QString& folded) const {
+        return parent == None ? None : m_children.value({parent, folded}, None);
+    }
+
+private:
+    qsizetype m_count = Top;
+    QHash<std::pair<qsizetype, QString>, qsizetype> m_children;
+};
+
 // The files of an archive at or below its skins' level, read into memory, named as they
 // will lie in Skins.
 struct TBroughtFiles {
@@ -57,7 +81,7 @@ struct TBroughtFiles {
     QStringList folders;
     QList<std::pair<QString, QByteArray>> files; // in the archive's order
     QHash<QString, qsizetype> byFoldedName;      // the index in `files`, by caseKey
-    QSet<QString> foldedFolders;                 // every folder the names lie in, by caseKey
+    TFolderTree foldedFolders;                   // every folder the names lie in
     // The skins whose files the import may write, by caseKey: a skin's file and everything in
     // its folder belong to it, and nothing else the archive holds is written.
     QSet<QString> included;
@@ -80,19 +104,26 @@ struct TBroughtFiles {
     // is unpacked: without regard to letter case, and with ".." leaving only a folder the archive
     // holds.
     QString find(const QString& value) const {
-        QStringList parts{QStringLiteral("skins")}; // below the game folder, by caseKey
+        // Below the game folder, by caseKey, with the folder each part is in the tree.
+        QStringList parts{QStringLiteral("skins")};
+        QList<qsizetype> folders{TFolderTree::Top};
         for (const QString& part : QString(value).replace(u'\\', u'/').split(u'/')) {
             if (part.isEmpty() || part == u".")
                 continue;
             if (part != u"..") {
-                parts.append(caseKey(part));
+                const QString folded = caseKey(part);
+                folders.append(parts.isEmpty()
+                                   ? (folded == u"skins" ? TFolderTree::Top : TFolderTree::None)
+                                   : foldedFolders.find(folders.constLast(), folded));
+                parts.append(folded);
                 continue;
             }
             if (parts.isEmpty())
                 return {};
-            if (parts.size() > 1 && !foldedFolders.contains(parts.mid(1).join(u'/')))
+            if (parts.size() > 1 && folders.constLast() == TFolderTree::None)
                 return {};
             parts.removeLast();
+            folders.removeLast();
         }
         if (parts.size() < 2 || parts.front() != u"skins")
             return {};
@@ -115,9 +146,10 @@ TBroughtFiles readBrought(TZipArchive& archive) {
             continue;
         }
         const QString folded = caseKey(relative);
-        for (qsizetype slash = folded.indexOf(u'/'); slash >= 0;
-             slash = folded.indexOf(u'/', slash + 1))
-            brought.foldedFolders.insert(folded.left(slash));
+        const QStringList parts = folded.split(u'/');
+        qsizetype folder = TFolderTree::Top;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+            folder = brought.foldedFolders.add(folder, parts[i]);
         brought.byFoldedName.insert(folded, brought.files.size());
         brought.files.append({relative, archive.read(e)});
         if (!relative.contains(u'/') && isSkinFile(relative)) {
@@ -132,8 +164,8 @@ TBroughtFiles readBrought(TZipArchive& archive) {
 // archive does not bring one, from the game, as they will once the skin is in place.
 class TImportCheck : public TSkinReceiver {
 public:
-    TImportCheck(const TBroughtFiles& brought, const QString& gameDir)
-        : m_brought(brought), m_gameDir(gameDir) {}
+    TImportCheck(const TBroughtFiles& brought, const QString& gameDir, TPictureCache& pictures)
+        : m_brought(brought), m_gameDir(gameDir), m_pictures(pictures) {}
 
     std::optional<QString> picturePath(TPictureSlot, const QString& key,
                                        const std::optional<QString>& value) override {
@@ -148,13 +180,17 @@ public:
     }
 
     TPicture readPicture(const QString& path) override {
-        const QByteArray* bytes = m_brought.bytesOf(path);
-        return bytes ? TPicture::fromBytes(*bytes, path) : TPicture::fromFile(path);
+        return m_pictures.picture(path, [&] {
+            const QByteArray* bytes = m_brought.bytesOf(path);
+            return bytes ? TPicture::fromBytes(*bytes, path) : TPicture::fromFile(path);
+        });
     }
 
     QImage readStrip(const QString& path) override {
-        const QByteArray* bytes = m_brought.bytesOf(path);
-        return bytes ? TPicture::readBitmap(*bytes, path) : TPicture::readBitmap(path);
+        return m_pictures.strip(path, [&] {
+            const QByteArray* bytes = m_brought.bytesOf(path);
+            return bytes ? TPicture::readBitmap(*bytes, path) : TPicture::readBitmap(path);
+        });
     }
 
     void failed(TPictureSlot, const QString&, const std::exception&) override { throw; }
@@ -164,6 +200,7 @@ public:
 private:
     const TBroughtFiles& m_brought;
     QString m_gameDir;
+    TPictureCache& m_pictures;
 };
 
 [[noreturn]] void failFolder(const QString& path, const QString& reason) {
@@ -177,16 +214,21 @@ QString gamePathIn(const QString& gameDir, const QString& relative,
                             QString(relative).replace(u'/', u'\\'));
 }
 
-// Loads each of `skins` from the archive by the loader's rules; returns the files each would
-// write: its skin file, then the pictures the archive brings for it. Throws on the first skin
-// that does not load.
-QHash<QString, QStringList> checkSkins(const TBroughtFiles& brought,
-                                       const std::vector<TArchivedSkin>& skins,
-                                       const QString& gameDir, const QString& archiveName) {
+// Loads each of `skins` from the archive by the loader's rules, each picture decoded once
+// through `pictures`; returns the files each would write: its skin file, then the pictures the
+// archive brings for it. Throws on the first skin that does not load; returns nothing when
+// `progress` says to stop.
+std::optional<QHash<QString, QStringList>>
+checkSkins(const TBroughtFiles& brought, const std::vector<TArchivedSkin>& skins,
+           const QString& gameDir, const QString& archiveName, TPictureCache& pictures,
+           const TImportProgress& progress) {
     QHash<QString, QStringList> filesOf;
     const TGameFolders inside(gameDir);
+    int done = 0;
     for (const TArchivedSkin& skin : skins) {
-        TImportCheck check(brought, gameDir);
+        if (progress && !progress(done++, int(skins.size())))
+            return std::nullopt;
+        TImportCheck check(brought, gameDir, pictures);
         try {
             readSkin(TIniText::fromFileBytes(*brought.bytesOf(skin.file), skin.file), check);
         } catch (const TError& e) {
@@ -229,13 +271,19 @@ std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& fold
 }
 
 QStringList importSkins(const QString& archivePath, const QString& gameDir,
-                        const TReplaceQuestion& replace) {
+                        const TReplaceQuestion& replace, const TImportProgress& progress) {
     TZipArchive archive = TZipArchive::openFile(archivePath);
     TBroughtFiles brought = readBrought(archive);
 
-    // Every skin loads, or nothing is written.
-    QHash<QString, QStringList> filesOf =
-        checkSkins(brought, brought.skins, gameDir, archive.name());
+    // Every skin loads, or nothing is written. A picture many skins name is decoded once,
+    // and all of them together fit the budget of one skin's load.
+    std::optional<TPictureBudget> whole(std::in_place);
+    TPictureCache pictures(MaxSkinPictureBytes);
+    std::optional<QHash<QString, QStringList>> checked =
+        checkSkins(brought, brought.skins, gameDir, archive.name(), pictures, progress);
+    if (!checked)
+        return {};
+    QHash<QString, QStringList> filesOf = std::move(*checked);
 
     std::vector<TArchivedSkin> chosen;
     {
@@ -254,7 +302,8 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
         if (!std::all_of(filesOf[skin.name].cbegin(), filesOf[skin.name].cend(),
                          [&](const QString& file) { return brought.isIncluded(file); }))
             naming.push_back(skin);
-    filesOf.insert(checkSkins(brought, naming, gameDir, archive.name()));
+    filesOf.insert(*checkSkins(brought, naming, gameDir, archive.name(), pictures, {}));
+    whole.reset();
 
     QStringList written;
     QStringList files;

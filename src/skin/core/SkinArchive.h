@@ -27,6 +27,10 @@ std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& fold
 // whether to replace it.
 using TReplaceQuestion = std::function<bool(const QString& name)>;
 
+// Told before each skin of an archive is checked how many are done of how many; answers
+// whether to go on.
+using TImportProgress = std::function<bool(int done, int total)>;
+
 // Imports every skin of the archive `archivePath` into the game in `gameDir`. Each skin is
 // first loaded from the archive by the loader's rules (a picture it names but does not bring
 // is taken from the game), then the skin files and the pictures they name are written into
@@ -36,8 +40,10 @@ using TReplaceQuestion = std::function<bool(const QString& name)>;
 // already has is replaced only when `replace` says so; a skin declined brings nothing, not
 // even to the skins that name its files. Returns the names written. Throws TError naming the
 // archive, and the skin or the entry, when anything is refused; the game is then unchanged.
+// Each picture the skins name is decoded once, and all of them together fit the picture
+// budget of one skin's load. When `progress` says to stop, nothing is written or returned.
 QStringList importSkins(const QString& archivePath, const QString& gameDir,
-                        const TReplaceQuestion& replace);
+                        const TReplaceQuestion& replace, const TImportProgress& progress = {});
 
 // `skin` as the archive of the skin `name`: Name.zvs and the folder Name/ holding exactly
 // the bytes a save of it into the game in `gameDir` would write.
