@@ -44,7 +44,7 @@ void makeSkins() {
     for (int i = 0; i < SkinCount; ++i) {
         const QString file = skins + u"/Copy%1.zvs"_s.arg(i, 4, 10, QChar(u'0'));
         QFile::copy(skins + u'/' + originals[i % 2], file);
-        targets.append({file, gameDir->path(), {}, {}});
+        targets.append({file, gameDir->path(), {}, {}, {}, {}});
     }
 }
 

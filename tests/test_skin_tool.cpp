@@ -481,7 +481,7 @@ TEST(SkinToolTest, TextIsOneLinePerFindingThenTheSummary) {
 // earlier count is being shown.
 TEST(SkinToolTest, ProgressEndsAtTheLastSkinWhenShowingItIsSlow) {
     const TGameWithBrokenSkin game;
-    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path(), {}, {}});
+    const QList<TSkinTarget> targets(8, TSkinTarget{game.broken(), game.path(), {}, {}, {}, {}});
     QList<int> shown;
     checkSkins(targets, [&shown](int done) {
         shown.append(done);
@@ -534,10 +534,11 @@ TEST(SkinToolTest, JsonGivesTheSameAsOneDocument) {
     const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
     EXPECT_EQ(root.keys(), (QStringList{u"skins"_s, u"summary"_s}));
-    EXPECT_EQ(
-        root[u"summary"_s].toObject(),
-        (QJsonObject{
-            {u"skins"_s, 3}, {u"errors"_s, 1}, {u"warnings"_s, 1}, {u"skinsWithErrors"_s, 1}}));
+    EXPECT_EQ(root[u"summary"_s].toObject(), (QJsonObject{{u"skins"_s, 3},
+                                                          {u"errors"_s, 1},
+                                                          {u"warnings"_s, 1},
+                                                          {u"skinsWithErrors"_s, 1},
+                                                          {u"archivesRefused"_s, 0}}));
     const QJsonArray skins = root[u"skins"_s].toArray();
     ASSERT_EQ(skins.size(), 3);
     const QJsonObject broken = skins[0].toObject();
@@ -910,11 +911,83 @@ TEST(SkinToolTest, ArchivesAreCheckedAndRenderedByTheirEntries) {
     EXPECT_EQ(render.status, ExitFindings);
     EXPECT_TRUE(render.err.startsWith(zip + u":Pack/Broken.zvs: error: "_s))
         << render.err.toStdString();
+    // What it names is named by the archive, never by the private folder it was unpacked to.
+    EXPECT_TRUE(render.err.contains(u"Cannot open file \""_s + zip + u":Pack/\""_s))
+        << render.err.toStdString();
+    EXPECT_EQ(render.err.count(QDir::tempPath() + u'/'), render.err.count(zip))
+        << render.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(gallery + u"/Keramik.png"_s));
 
-    writeAll(zip, zipOf(files).left(100));
-    const ToolRun damaged = runTool({u"check"_s, zip});
-    EXPECT_EQ(damaged.status, ExitFindings);
-    EXPECT_TRUE(damaged.err.startsWith(zip + u": error: Архив \""_s)) << damaged.err.toStdString();
-    EXPECT_TRUE(damaged.err.contains(u"повреждён или не является zip-архивом"_s));
+    // A refused archive is reported with the reason and counted as an error.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } refused[] = {
+        {"damaged", zipOf(files).left(100), "повреждён или не является zip-архивом"},
+        {"a file and a folder of one name",
+         zipOf({{u"Evil"_s, "x"}, {u"Evil/Keramik.zvs"_s, "[Bitmaps]"}}),
+         "лежит в \"Evil\", а это файл архива"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        writeAll(zip, c.bytes);
+        const ToolRun damaged = runTool({u"check"_s, zip});
+        EXPECT_EQ(damaged.status, ExitFindings);
+        EXPECT_TRUE(damaged.err.startsWith(zip + u": error: Архив \""_s) ||
+                    damaged.err.startsWith(zip + u": error: Элемент \""_s))
+            << damaged.err.toStdString();
+        EXPECT_TRUE(damaged.err.contains(QString::fromUtf8(c.reason))) << damaged.err.toStdString();
+        EXPECT_EQ(damaged.out, u"checked 0 skins: 1 error, 0 warnings (1 archive refused)\n"_s);
+    }
+}
+
+// A skin of an archive is checked as its import into a game would read it: with --game,
+// what the archive does not bring comes from that game, the Photo's Default.jpg among it;
+// without a game, such a picture is noted, and the Photo's fallback is no error.
+TEST(SkinToolTest, AnArchiveIsCheckedAsItsImportIntoTheGameReadsIt) {
+    const TGameCopy game;
+    TArchiveFiles files = renamedSkinFiles(game.path(), u"Keramik"_s, u"Fresh"_s);
+    QString skin = QString::fromLatin1(files[0].second);
+    skin.remove(QRegularExpression(u"\r\nPhoto=[^\r]*"_s));
+    skin.replace(u"Start=Fresh\\Start.bmp"_s, u"Start=Keramik\\Start.bmp"_s);
+    files[0].second = skin.toLatin1();
+    std::erase_if(files, [](const auto& file) { return file.first == u"Fresh/Start.bmp"_s; });
+    const QString zip = game.file(u"Fresh.zip"_s);
+    writeAll(zip, zipOf(files));
+    const TGameCopy bare;
+    ASSERT_TRUE(QFile::remove(bare.file(u"Skins/Default.jpg"_s)));
+    ASSERT_TRUE(QDir(bare.file(u"Skins/Keramik"_s)).removeRecursively());
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+        QStringList found; // in the output, in order; the summary last
+    } cases[] = {
+        {"without a game",
+         {u"check"_s, zip},
+         ExitClean,
+         {u"warning: the archive does not bring picture \"Keramik\\Start.bmp\""_s,
+          u"checked 1 skin: 0 errors, 1 warning"_s}},
+        {"for the game",
+         {u"check"_s, u"--game"_s, game.path(), zip},
+         ExitClean,
+         {u"checked 1 skin: 0 errors, 0 warnings"_s}},
+        {"for a game without those pictures",
+         {u"check"_s, u"--game"_s, bare.path(), zip},
+         ExitFindings,
+         {u"\"Photo\" picture: Cannot open file \""_s + bare.file(u"Skins/Default.jpg"_s),
+          u"\"Start\" picture: Cannot open file \""_s + bare.file(u"Skins/Keramik/Start.bmp"_s),
+          u"checked 1 skin: 2 errors"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.out.toStdString();
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.found.size()) << run.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].contains(c.found[i])) << lines[i].toStdString();
+    }
 }

@@ -115,8 +115,8 @@ void reportError(QTextStream& err, const QString& file, const QString& text) {
     err.flush();
 }
 
-void reportFailure(QTextStream& err, const QString& file, const std::exception& e) {
-    reportError(err, file, exceptionMessage(e));
+void reportFailure(QTextStream& err, const TSkinTarget& skin, const std::exception& e) {
+    reportError(err, skin.name(), skin.named(exceptionMessage(e)));
 }
 
 // The skins the paths name. A folder that cannot be read is reported at once, and the run
@@ -124,6 +124,7 @@ void reportFailure(QTextStream& err, const QString& file, const std::exception& 
 struct TTargets {
     QList<TSkinTarget> skins;
     bool complete = true;
+    int refusedArchives = 0;
 };
 
 TTargets targetsOf(const TOptions& o, QTextStream& err) {
@@ -136,10 +137,11 @@ TTargets targetsOf(const TOptions& o, QTextStream& err) {
             throw TUsageError{e.message()};
         }
         if (!unreadable.isEmpty()) {
+            const bool archive = isSkinArchive(path);
             reportError(err, path,
-                        isSkinArchive(path) ? unreadable
-                                            : u"cannot read the folder: "_s + unreadable);
+                        archive ? unreadable : u"cannot read the folder: "_s + unreadable);
             targets.complete = false;
+            targets.refusedArchives += archive ? 1 : 0;
         }
     }
     return targets;
@@ -179,9 +181,9 @@ int runCheck(const TOptions& o, QTextStream& out, QTextStream& err, bool termina
         reports = checkSkins(targets.skins, [&bar](int done) { bar.show(done); });
     }
     if (o.json)
-        writeJson(out, reports);
+        writeJson(out, reports, targets.refusedArchives);
     else
-        writeText(out, reports);
+        writeText(out, reports, targets.refusedArchives);
     return anyError(reports) || !targets.complete ? ExitFindings : ExitClean;
 }
 
@@ -245,7 +247,7 @@ int renderOne(const TOptions& o, QTextStream& out, QTextStream& err) {
     try {
         savePicture(renderSkin(target, o.scale).image, png);
     } catch (const std::exception& e) {
-        reportFailure(err, target.name(), e);
+        reportFailure(err, target, e);
         return ExitFindings;
     }
     writeLine(out, u"wrote "_s + displayFileName(png));
@@ -280,7 +282,7 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
                 gallery.append({displayFileName(name), picture, skin.image.size(), skin.author,
                                 skin.mail, skin.comment});
             } catch (const std::exception& e) {
-                reportFailure(err, t.name(), e);
+                reportFailure(err, t, e);
                 ++failed;
             }
             bar.show(int(gallery.size()) + failed);
@@ -297,7 +299,7 @@ int renderFolder(const TOptions& o, QTextStream& out, QTextStream& err, bool ter
             throw TError(*refused);
         saveText(galleryHtml(gallery), dir.filePath(u"index.html"_s));
     } catch (const std::exception& e) {
-        reportFailure(err, dir.filePath(u"index.html"_s), e);
+        reportError(err, dir.filePath(u"index.html"_s), exceptionMessage(e));
         return ExitFindings;
     }
     writeLine(out,

@@ -3,7 +3,6 @@
 #include "cli/core/TextLines.h"
 #include "platform/files/FileNames.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,22 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using Severity = TFinding::Severity;
-
-namespace {
-
-// A skin of an archive is named by the archive and its entry, and so are the pictures its
-// findings mention, instead of the private copy they were read from.
-void nameArchived(TSkinReport& report, const TSkinTarget& target) {
-    report.file = target.shown;
-    const QString copy = QDir(target.gameDir).filePath(u"Skins"_s) + u'/';
-    const QString archive = target.shown.section(u':', 0, -2) + u':';
-    for (TFinding& f : report.findings) {
-        f.text.replace(QDir::toNativeSeparators(copy), archive);
-        f.text.replace(copy, archive);
-    }
-}
-
-} // namespace
 
 QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
                               const std::function<void(int)>& progress) {
@@ -44,9 +27,14 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
     std::condition_variable finished;
     const auto work = [&] {
         for (int i = next++; i < count; i = next++) {
-            results[i] = checkSkin(targets[i].file, targets[i].gameDir, fonts);
-            if (targets[i].unpacked)
-                nameArchived(results[i], targets[i]);
+            results[i] = checkSkin(targets[i], fonts);
+            // A skin of an archive is named by the archive and its entry, and so are the
+            // pictures its findings mention, instead of the private copy they were read from.
+            if (targets[i].unpacked) {
+                results[i].file = targets[i].shown;
+                for (TFinding& f : results[i].findings)
+                    f.text = targets[i].named(f.text);
+            }
             const std::lock_guard lock(mutex);
             ++done;
             finished.notify_one();
@@ -88,8 +76,9 @@ struct Totals {
     int skinsWithErrors = 0;
 };
 
-Totals totals(const QList<TSkinReport>& reports) {
+Totals totals(const QList<TSkinReport>& reports, int refused = 0) {
     Totals t;
+    t.errors = refused;
     for (const TSkinReport& r : reports) {
         const int errors = r.count(Severity::Error);
         t.errors += errors;
@@ -105,7 +94,7 @@ bool anyError(const QList<TSkinReport>& reports) {
     return totals(reports).errors > 0;
 }
 
-void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
+void writeText(QTextStream& out, const QList<TSkinReport>& reports, int refused) {
     for (const TSkinReport& r : reports) {
         for (const TFinding& f : r.findings) {
             QString place = displayFileName(r.file);
@@ -114,16 +103,21 @@ void writeText(QTextStream& out, const QList<TSkinReport>& reports) {
             writeLine(out, place + u": "_s + severityName(f.severity) + u": "_s + f.text);
         }
     }
-    const Totals t = totals(reports);
+    const Totals t = totals(reports, refused);
     QString summary = u"checked "_s + counted(int(reports.size()), u"skin"_s) + u": "_s +
                       counted(t.errors, u"error"_s) + u", "_s + counted(t.warnings, u"warning"_s);
+    QStringList notes;
     if (t.skinsWithErrors > 0)
-        summary += u" ("_s + counted(t.skinsWithErrors, u"skin"_s) + u" with errors)"_s;
+        notes << counted(t.skinsWithErrors, u"skin"_s) + u" with errors"_s;
+    if (refused > 0)
+        notes << counted(refused, u"archive"_s) + u" refused"_s;
+    if (!notes.isEmpty())
+        summary += u" ("_s + notes.join(u", "_s) + u')';
     writeLine(out, summary);
     out.flush();
 }
 
-void writeJson(QTextStream& out, const QList<TSkinReport>& reports) {
+void writeJson(QTextStream& out, const QList<TSkinReport>& reports, int refused) {
     QJsonArray skins;
     for (const TSkinReport& r : reports) {
         QJsonArray findings;
@@ -143,12 +137,11 @@ void writeJson(QTextStream& out, const QList<TSkinReport>& reports) {
             {u"findings"_s, findings},
         });
     }
-    const Totals t = totals(reports);
+    const Totals t = totals(reports, refused);
     const QJsonObject summary{
-        {u"skins"_s, int(reports.size())},
-        {u"errors"_s, t.errors},
-        {u"warnings"_s, t.warnings},
-        {u"skinsWithErrors"_s, t.skinsWithErrors},
+        {u"skins"_s, int(reports.size())}, {u"errors"_s, t.errors},
+        {u"warnings"_s, t.warnings},       {u"skinsWithErrors"_s, t.skinsWithErrors},
+        {u"archivesRefused"_s, refused},
     };
     const QJsonDocument document(QJsonObject{{u"skins"_s, skins}, {u"summary"_s, summary}});
     out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));

@@ -13,9 +13,11 @@
 #include "platform/files/SafeFiles.h"
 #include "platform/pictures/Picture.h"
 #include "skin/core/Elements.h"
+#include "skin/core/PictureCache.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinReader.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -62,6 +64,14 @@ bool isAbsolute(const QString& path) {
            (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
 }
 
+// The real folders of the game `game` a skin's pictures may come from; none without a game.
+QStringList gameFolders(const QString& game) {
+    if (game.isEmpty())
+        return {};
+    return {QFileInfo(game).canonicalFilePath(),
+            QFileInfo(resolvePath(game + u"\\Skins"_s)).canonicalFilePath()};
+}
+
 struct Value {
     QString text;
     int line = 0;
@@ -70,9 +80,10 @@ struct Value {
 // Reads the skin as the loader does (readSkin) and notes each thing found wrong on the way.
 class TChecker : public TSkinReceiver {
 public:
-    TChecker(const QString& file, const QString& gameDir, TFontFaces& fonts)
-        : m_gameDir(gameDir), m_fonts(fonts) {
-        m_report.file = file;
+    TChecker(const TSkinTarget& target, TFontFaces& fonts)
+        : m_gameDir(target.gameDir), m_archived(bool(target.unpacked)), m_game(target.game),
+          m_pictures(target.pictures), m_fonts(fonts) {
+        m_report.file = target.file;
     }
 
     TSkinReport run() {
@@ -85,7 +96,7 @@ public:
         const TIniText text(bytes);
         index(text.entries());
         {
-            const TGameFolders inside(m_gameDir); // for the pictures
+            const TGameFolders inside(m_gameDir, gameFolders(m_game)); // for the pictures
             ::readSkin(text, *this);
         }
         checkButtonHeights();
@@ -115,7 +126,29 @@ public:
             add(Severity::Warning, v.line, Bitmaps, key,
                 u"picture path %1 leaves the Skins folder; the skin then relies on the game's "
                 u"own files"_s.arg(quoted(v.text)));
-        return resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
+        const QString path = resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
+        if (!m_archived || fileStatus(path).exists)
+            return path;
+        // What an archive does not bring, its import takes from the game.
+        if (!m_game.isEmpty())
+            return resolvePath(m_game + u"\\Skins\\"_s + v.text);
+        if (v.line > 0)
+            add(Severity::Warning, v.line, Bitmaps, key,
+                u"the archive does not bring picture %1; its import takes the game's own file, "
+                u"which is checked with --game DIR"_s.arg(quoted(v.text)));
+        return std::nullopt;
+    }
+
+    TPicture readPicture(const QString& path) override {
+        if (!m_pictures)
+            return TPicture::fromFile(path);
+        return m_pictures->picture(path, [&] { return TPicture::fromFile(path); });
+    }
+
+    QImage readStrip(const QString& path) override {
+        if (!m_pictures)
+            return TPicture::readBitmap(path);
+        return m_pictures->strip(path, [&] { return TPicture::readBitmap(path); });
     }
 
     // The loader's own message where it would fail.
@@ -170,7 +203,7 @@ private:
 
     std::optional<QByteArray> readSkin() {
         try {
-            return readSkinFile({m_report.file, m_gameDir, {}, {}});
+            return readSkinFile({m_report.file, m_gameDir, {}, {}, {}, {}});
         } catch (const TError& e) {
             add(Severity::Error, 0, {}, {}, e.message());
             return std::nullopt;
@@ -407,6 +440,9 @@ private:
     };
 
     QString m_gameDir;
+    bool m_archived; // a skin of an archive, in its private copy
+    QString m_game;  // the game an archive's skin is checked for
+    std::shared_ptr<TPictureCache> m_pictures;
     TFontFaces& m_fonts;
     TSkinReport m_report;
     QHash<QString, Value> m_values; // "Section/lower-case key"
@@ -422,11 +458,15 @@ private:
 } // namespace
 
 TSkinReport checkSkin(const QString& file, const QString& gameDir, TFontFaces& fonts) {
+    return checkSkin(TSkinTarget{file, gameDir, {}, {}, {}, {}}, fonts);
+}
+
+TSkinReport checkSkin(const TSkinTarget& target, TFontFaces& fonts) {
     try {
-        return TChecker(file, gameDir, fonts).run();
+        return TChecker(target, fonts).run();
     } catch (const std::exception& e) {
         TSkinReport report;
-        report.file = file;
+        report.file = target.file;
         report.findings.append({Severity::Error, 0, {}, {}, exceptionMessage(e)});
         return report;
     }

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QString>
 
+struct TSkinTarget;
+
 // One thing found wrong with a skin, tied to a line of its file where there is one.
 struct TFinding {
     enum class Severity { Error, Warning };
@@ -35,3 +37,5 @@ private:
 // or show what its author probably did not mean (warnings). Picture paths are taken
 // relative to `gameDir`/Skins, as the game takes them. Never throws.
 TSkinReport checkSkin(const QString& file, const QString& gameDir, TFontFaces& fonts);
+// The same for a skin of a folder or an archive (see TSkinTarget).
+TSkinReport checkSkin(const TSkinTarget& target, TFontFaces& fonts);

@@ -5,6 +5,8 @@
 #include "platform/files/FileNames.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/SafeFiles.h"
+#include "platform/pictures/PictureLimits.h"
+#include "skin/core/PictureCache.h"
 #include "skin/core/SkinArchive.h"
 #include "skin/core/SkinFolder.h"
 
@@ -26,8 +28,9 @@ QString gameFolderOf(const QString& skinFile, const QString& game) {
 }
 
 // An archive's skins unpacked into a private game folder that lives as long as its targets.
-QList<TSkinTarget> archiveTargets(const QString& path, QString* unreadable) {
+QList<TSkinTarget> archiveTargets(const QString& path, const QString& game, QString* unreadable) {
     auto unpacked = std::make_shared<const QTemporaryDir>();
+    auto pictures = std::make_shared<TPictureCache>(MaxSkinPictureBytes);
     QList<TSkinTarget> targets;
     try {
         if (!unpacked->isValid())
@@ -36,7 +39,8 @@ QList<TSkinTarget> archiveTargets(const QString& path, QString* unreadable) {
         const QString skins = QDir(unpacked->path()).filePath(u"Skins"_s);
         for (const TArchivedSkin& skin : unpackSkins(archive, unpacked->path()))
             targets.append({QDir(skins).filePath(skin.file), unpacked->path(),
-                            displayFileName(path) + u':' + skin.entry, unpacked});
+                            displayFileName(path) + u':' + skin.entry, unpacked,
+                            game.isEmpty() ? QString() : QDir(game).absolutePath(), pictures});
     } catch (const TError& e) {
         *unreadable = e.message();
         return {};
@@ -45,6 +49,19 @@ QList<TSkinTarget> archiveTargets(const QString& path, QString* unreadable) {
 }
 
 } // namespace
+
+QString TSkinTarget::named(QString text) const {
+    if (!unpacked)
+        return text;
+    // The copy's Skins holds what lies beside the skin file in the archive (in its wrapper
+    // folder, if it has one).
+    const QString copy = QDir(gameDir).filePath(u"Skins"_s) + u'/';
+    const QString entry = shown.section(u':', -1);
+    const QString level = entry.contains(u'/') ? entry.section(u'/', 0, -2) + u'/' : QString();
+    const QString archive = shown.section(u':', 0, -2) + u':' + level;
+    text.replace(QDir::toNativeSeparators(copy), archive);
+    return text.replace(copy, archive);
+}
 
 bool isSkinFolder(const QString& path) {
     return fileStatus(path).folder;
@@ -61,10 +78,10 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString
     if (!status.exists)
         throw TError(u"%1 does not exist"_s.arg(displayFileName(path)));
     if (isSkinArchive(path))
-        return archiveTargets(path, unreadable);
+        return archiveTargets(path, game, unreadable);
     QList<TSkinTarget> targets;
     if (!status.folder) {
-        targets.append({path, gameFolderOf(path, game), {}, {}});
+        targets.append({path, gameFolderOf(path, game), {}, {}, {}, {}});
         return targets;
     }
     const std::optional<std::vector<TSkinFile>> files = listSkinFiles(path, unreadable);
@@ -74,7 +91,7 @@ QList<TSkinTarget> skinTargets(const QString& path, const QString& game, QString
         if (skin.folder)
             continue;
         const QString file = QDir::cleanPath(path + u'/' + skin.fileName);
-        targets.append({file, gameFolderOf(file, game), {}, {}});
+        targets.append({file, gameFolderOf(file, game), {}, {}, {}, {}});
     }
     return targets;
 }
