@@ -117,8 +117,9 @@ public:
             TNode& node = m_nodes[size_t(*found)];
             if (last && node.listed)
                 return node.file != !folder
-                           ? QStringLiteral("назван так же, как элемент \"%1\", но один из них файл, "
-                                            "а другой папка")
+                           ? QStringLiteral(
+                                 "назван так же, как элемент \"%1\", но один из них файл, "
+                                 "а другой папка")
                                  .arg(shownName(node.entry))
                            : QStringLiteral("назван так же, как элемент \"%1\"%2")
                                  .arg(shownName(node.entry),
@@ -126,7 +127,8 @@ public:
                                           ? QString()
                                           : QStringLiteral(", если не считать регистра букв"));
             if (last && !folder)
-                return QStringLiteral("является файлом, но элемент \"%1\" лежит в папке с тем же именем")
+                return QStringLiteral(
+                           "является файлом, но элемент \"%1\" лежит в папке с тем же именем")
                     .arg(shownName(node.entry));
             if (node.name != parts[i])
                 return QStringLiteral("лежит в папке \"%1\", которая отличается от папки \"%2\" "
