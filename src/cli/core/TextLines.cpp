@@ -1,6 +1,6 @@
 #include "cli/core/TextLines.h"
 
-#include "platform/core/Text.h"
+#include "platform/base/Text.h"
 
 void writeLine(QTextStream& out, const QString& line) {
     out << escapeControls(line) << QChar(u'\n');

@@ -1,6 +1,6 @@
 #include "skin/core/PictureCache.h"
 
-#include "platform/core/PictureLimits.h"
+#include "platform/pictures/PictureLimits.h"
 
 TPictureCache::TPictureCache(qint64 capacity) : m_left(capacity) {}
 

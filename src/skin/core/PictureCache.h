@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include <QHash>
 #include <QImage>
