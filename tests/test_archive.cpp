@@ -295,7 +295,7 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
 }
 
 // Every entry's inflated size as its local and central headers give it, set to `claimed`.
-void claimSizeOfEvery(QByteArray& zip, quint32 claimed) {
+[[maybe_unused]] void claimSizeOfEvery(QByteArray& zip, quint32 claimed) {
     for (const auto& [signature, sizeAt] :
          {std::pair{QByteArray("PK\x03\x04"), 22}, {QByteArray("PK\x01\x02"), 24}})
         for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1))
@@ -306,7 +306,7 @@ void claimSizeOfEvery(QByteArray& zip, quint32 claimed) {
 // Runs `body` in a child process whose address space may grow by no more than `extra` bytes
 // beyond what it starts with. Its exit status: 0 when `body` returns true, 1 when false, 3
 // when it throws anything (std::bad_alloc among them).
-int inBoundedChild(qint64 extra, const std::function<bool()>& body) {
+[[maybe_unused]] int inBoundedChild(qint64 extra, const std::function<bool()>& body) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
