@@ -85,6 +85,29 @@ TEST(ParseInteger, ReadsDecimalAndHexadecimal) {
     }
 }
 
+// Controls never act; a backslash is doubled only where it would read as an escape, and only
+// for output read back by programs: a person reading a Windows path sees it as written.
+TEST(EscapeControls, ControlsShowEscapedAndPathsKeepTheirBackslashes) {
+    struct Case {
+        QString text;
+        QString escaped;
+        QString shown;
+    };
+    const QString path = u"C:\\Games\\new\\Skins\\x.zvs"_s;
+    const std::vector<Case> rows = {
+        {u"A\nB\u001b[2J\tC\rD\u0085"_s, u"A\\nB\\x1b[2J\\tC\\rD\\x85"_s,
+         u"A\\nB\\x1b[2J\\tC\\rD\\x85"_s},
+        {path, u"C:\\Games\\\\new\\Skins\\\\x.zvs"_s, path},
+        {u"Keramik\\Start.bmp"_s, u"Keramik\\Start.bmp"_s, u"Keramik\\Start.bmp"_s},
+        {u"end\\"_s, u"end\\"_s, u"end\\"_s},
+    };
+    for (const Case& c : rows) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(escapeControls(c.text), c.escaped);
+        EXPECT_EQ(escapeControls(c.text, TBackslashes::Keep), c.shown);
+    }
+}
+
 TEST(IniFlags, OnOnlyWhenTheIntegerIsOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -47,8 +47,8 @@ void TApplication::setTitle(const QString& title) {
 
 void TApplication::showException(const std::exception& e) {
     // A name from an archive or a skin file may hold line breaks that would forge lines.
-    Modal().messageBox(nullptr, escapeControls(exceptionMessage(e)), title(), TMsgIcon::Error,
-                       TMsgButtons::Ok);
+    Modal().messageBox(nullptr, escapeControls(exceptionMessage(e), TBackslashes::Keep), title(),
+                       TMsgIcon::Error, TMsgButtons::Ok);
 }
 
 void TApplication::showCurrentException() {

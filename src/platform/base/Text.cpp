@@ -67,13 +67,14 @@ bool startsEscape(QChar next) {
 
 } // namespace
 
-QString escapeControls(QStringView text) {
+QString escapeControls(QStringView text, TBackslashes backslashes) {
     QString escaped;
     escaped.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\\') {
-            escaped += i + 1 < text.size() && startsEscape(text[i + 1]) ? u"\\\\" : u"\\";
+            const bool ambiguous = i + 1 < text.size() && startsEscape(text[i + 1]);
+            escaped += ambiguous && backslashes == TBackslashes::Escape ? u"\\\\" : u"\\";
         } else if (c == u'\n') {
             escaped += u"\\n";
         } else if (c == u'\r') {

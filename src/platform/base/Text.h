@@ -14,7 +14,9 @@ std::optional<int> parseInteger(const QString& text);
 // Names and texts taken from files are shown in the editor's error box and written to a
 // terminal by the command-line tool. Their control characters (C0, DEL, C1) would act there
 // (move the cursor, retitle the window) or start a line of their own that forges another
-// message, so they are written as \n, \r, \t or \xHH. A backslash that would
-// otherwise read as the start of such an escape is doubled; any other backslash (as in a
-// game path like Keramik\Start.bmp) stays single.
-QString escapeControls(QStringView text);
+// message, so they are written as \n, \r, \t or \xHH. For output read back (the command-line
+// tool's lines), a backslash that would otherwise read as the start of such an escape is
+// doubled and any other backslash stays single; a message read by a person keeps every
+// backslash as written, since a Windows path (C:\Games\new) would otherwise show doubled.
+enum class TBackslashes { Escape, Keep };
+QString escapeControls(QStringView text, TBackslashes backslashes = TBackslashes::Escape);
