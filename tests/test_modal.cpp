@@ -115,6 +115,15 @@ TEST(Notice, OneBoxAtATimeShowsTheLatest) {
     boxes = shownBoxes<QMessageBox>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->text(), QStringLiteral("Notice 11"));
+
+    // A notice too long for the screen keeps its start and its end, as every box does.
+    const QString huge = QStringLiteral("/%1/end.bmp").arg(QString(131'000, u'b'));
+    Modal().notice(nullptr, huge, QStringLiteral("Тессарин"));
+    QApplication::processEvents();
+    boxes = shownBoxes<QMessageBox>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_LT(boxes[0]->text().size(), huge.size() / 2);
+    EXPECT_TRUE(boxes[0]->screen()->availableGeometry().contains(boxes[0]->frameGeometry()));
     boxes[0]->close();
 }
 

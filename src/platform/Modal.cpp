@@ -404,7 +404,7 @@ public:
             m_notice->addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
         }
         m_notice->setWindowTitle(caption);
-        m_notice->setText(wrappable(text));
+        setTextWithinScreen(*m_notice, text);
         m_notice->show();
         m_notice->raise();
     }
