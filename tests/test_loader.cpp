@@ -2,7 +2,6 @@
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
 #include "platform/Image.h"
-#include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/base/Errors.h"
 #include "platform/files/IniFile.h"
@@ -461,7 +460,7 @@ TEST_F(Loader, PlacesAtTheEndsOfTheIntegerRange) {
         fresh.show();
         ASSERT_NO_THROW(LoadSkin(fresh, path));
         const auto [first, firstKey] = placedElements(fresh).front();
-        EXPECT_EQ(first->pos(), QPoint(placeable(c.left), placeable(c.top)));
+        EXPECT_EQ(first->pos(), QPoint(elements::placeable(c.left), elements::placeable(c.top)));
         ASSERT_NO_THROW(LoadSkin(fresh, skinPath(QStringLiteral("Sumerki.zvs"))));
         ASSERT_NO_THROW(LoadSkin(fresh, path));
         const auto arrange = [&] {
@@ -476,7 +475,7 @@ TEST_F(Loader, PlacesAtTheEndsOfTheIntegerRange) {
         QTest::mousePress(start, Qt::LeftButton, {}, {2, 2});
         QTest::mouseMove(start, {Max - 10, Max - 10});
         QTest::mouseRelease(start, Qt::LeftButton, {}, {Max - 10, Max - 10});
-        EXPECT_EQ(start->pos(), QPoint(MaxPlace, MaxPlace));
+        EXPECT_EQ(start->pos(), QPoint(elements::MaxPlace, elements::MaxPlace));
         arrange();
         for (const auto& [element, key] : placedElements(fresh)) {
             const QRect g = element->geometry();

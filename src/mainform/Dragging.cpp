@@ -6,7 +6,7 @@
 #include "mainform/PlacementMarks.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/Placement.h"
+#include "skin/core/Elements.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -183,8 +183,8 @@ void TMainForm::UsernameLabelMouseMove(QWidget* sender, Qt::KeyboardModifiers sh
 void TMainForm::moveByPointer(QWidget* element, Qt::KeyboardModifiers shift, int x, int y) {
     if (!m_dragActive)
         return;
-    QPoint to(placeable(qint64(element->x()) + x - m_grabX),
-              placeable(qint64(element->y()) + y - m_grabY));
+    QPoint to(elements::placeable(qint64(element->x()) + x - m_grabX),
+              elements::placeable(qint64(element->y()) + y - m_grabY));
     if (snapping() && !(shift & Qt::ControlModifier))
         to = snapped(element, to);
     else

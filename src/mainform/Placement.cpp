@@ -1,6 +1,5 @@
 // Exact placement: the current element with its frame, moves by the arrow keys, the
 // coordinates shown while an element moves, "Положение..." and the snapping switch.
-#include "platform/Placement.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "mainform/PlacementMarks.h"
@@ -14,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+
+static_assert(elements::MaxElementSize == QWIDGETSIZE_MAX);
 
 namespace {
 
@@ -144,7 +145,8 @@ void TMainForm::moveCurrentBy(int dx, int dy) {
     if (!element || m_dragActive)
         return;
     const TEditState before = editState();
-    element->move(placeable(qint64(element->x()) + dx), placeable(qint64(element->y()) + dy));
+    element->move(elements::placeable(qint64(element->x()) + dx),
+                  elements::placeable(qint64(element->y()) + dy));
     placed(element);
     // One step for a run of keys on one element, unless another step came between.
     m_history->record(MoveStep, before, element);

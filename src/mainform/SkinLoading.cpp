@@ -6,7 +6,6 @@
 #include "mainform/MainForm.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "platform/Placement.h"
 #include "platform/WidgetFont.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/SafeFiles.h"
@@ -96,8 +95,8 @@ private:
     QLabel* caption(size_t index) const { return f.caption(Captions[index]); }
 
     static void move(QWidget* w, int left, int top) {
-        w->move(placeable(left), w->y());
-        w->move(w->x(), placeable(top));
+        w->move(left, w->y());
+        w->move(w->x(), top);
     }
 
     // The smallest Top of the ten buttons; from now on they follow the window colour.

@@ -1,7 +1,6 @@
 // Snapping a dragged element to the other thirteen and to the screen's edges and middle.
 #include "mainform/MainForm.h"
 #include "mainform/PlacementMarks.h"
-#include "platform/Placement.h"
 #include "skin/core/Elements.h"
 
 #include <optional>
@@ -56,5 +55,6 @@ QPoint TMainForm::snapped(QWidget* element, QPoint to) {
     if (sy)
         guidesY.push_back(int(sy->line));
     m_marks->setGuides(std::move(guidesX), std::move(guidesY));
-    return {placeable(to.x() + (sx ? sx->shift : 0)), placeable(to.y() + (sy ? sy->shift : 0))};
+    return {elements::placeable(to.x() + (sx ? sx->shift : 0)),
+            elements::placeable(to.y() + (sy ? sy->shift : 0))};
 }

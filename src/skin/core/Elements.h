@@ -2,7 +2,9 @@
 
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 // The catalogue of skin elements: keys as skin files spell them, the controls that stand for
 // them, their design places, and every fixed order in which they are treated. Each order is
@@ -58,6 +60,20 @@ constexpr QSize ScreenSize{800, 600};
 constexpr int FoldedHeight = 16;
 // A panel's picture fills its group box but for the frame and the title line.
 constexpr QSize PanelFrame{4, 17};
+
+// The Left or Top an element can take, the same for the reader, the checker and the
+// mock-up. Qt keeps a widget's edges as 32-bit integers, so a place near either end of that
+// range would put the far edge beyond it, and every computation of the widget's size would
+// overflow. A place stays far enough inside for a widget of the largest size Qt allows, so
+// that no later resize can push an edge out; a skin's value beyond that shows, and is saved
+// again, at the nearest end.
+constexpr int MaxElementSize = (1 << 24) - 1; // QWIDGETSIZE_MAX, a Widgets name
+constexpr int MinPlace = std::numeric_limits<int>::min() + 1;
+constexpr int MaxPlace = std::numeric_limits<int>::max() - MaxElementSize + 1;
+
+inline int placeable(qint64 value) {
+    return int(std::clamp<qint64>(value, MinPlace, MaxPlace));
+}
 
 constexpr const char* TaskbarKey = "Taskbar";
 constexpr const char* TaskbarImage = "Image4";

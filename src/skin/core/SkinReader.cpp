@@ -42,8 +42,12 @@ public:
 
 private:
     bool flag(const QString& key) const { return ini.ReadFlag(BitmapsParameters, key); }
-    int left(const char* key) const { return ini.ReadInteger(Position, qs(key) + Left, 0); }
-    int top(const char* key) const { return ini.ReadInteger(Position, qs(key) + Top, 0); }
+    int left(const char* key) const {
+        return placeable(ini.ReadInteger(Position, qs(key) + Left, 0));
+    }
+    int top(const char* key) const {
+        return placeable(ini.ReadInteger(Position, qs(key) + Top, 0));
+    }
 
     // Reads the picture [Bitmaps] `key` names with the receiver's `read`; nothing when the
     // receiver leaves it unread or the step failed and the receiver goes on.

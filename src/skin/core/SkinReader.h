@@ -40,7 +40,7 @@ public:
     virtual void buttonTransparent(size_t /*index*/, bool /*on*/) {}
     virtual void buttonPicture(size_t /*index*/, const QImage& /*strip*/) {}
     virtual void captionFont(size_t /*index*/, const TFontSpec& /*font*/) {}
-    // Places as the skin gives them; a widget may clamp them.
+    // Places as the skin gives them, brought within what an element can take (placeable).
     virtual void captionPlace(size_t /*index*/, int /*left*/, int /*top*/) {}
     virtual void windowColor(TColor /*color*/) {}
     virtual void panelFont(const TFontSpec& /*font*/) {}
