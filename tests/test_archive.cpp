@@ -833,14 +833,19 @@ TEST_F(ArchiveMenu, ExportIsNamedAfterTheSkinAndSaysItIsDone) {
             << "shown whole inside the bar";
         EXPECT_EQ(form.size(), window) << "the window keeps its size";
     }
-    // A name the game cannot open a skin by is refused in the program's words.
-    modal->clearCalls();
-    modal->answer(std::optional<QString>(outside.filePath(u"a|b.zip"_s)));
-    form.actions().ExportArchive->trigger();
-    ASSERT_EQ(modal->calls().size(), 2u);
-    EXPECT_EQ(modal->calls()[1].text,
-              u"Скин нельзя назвать \"a|b\": игра не откроет скин с таким именем."_s);
-    EXPECT_FALSE(QFileInfo::exists(outside.filePath(u"a|b.zip"_s)));
+    // A name the game cannot open a skin by, as the save judges it, is refused in the
+    // program's words: one it could not spell, or one whose skin file no file system takes.
+    for (const QString& name : {u"a|b"_s, QString(252, u'a')}) {
+        SCOPED_TRACE(name.toStdString());
+        modal->clearCalls();
+        const QString zip = outside.filePath(name + u".zip"_s);
+        modal->answer(std::optional<QString>(zip));
+        form.actions().ExportArchive->trigger();
+        ASSERT_EQ(modal->calls().size(), 2u);
+        EXPECT_EQ(modal->calls()[1].text,
+                  u"Скин нельзя назвать \"%1\": игра не откроет скин с таким именем."_s.arg(name));
+        EXPECT_FALSE(QFileInfo::exists(zip));
+    }
 }
 
 // An archive writes only into the folders of the skins it brings, each asked about when

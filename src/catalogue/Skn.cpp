@@ -196,8 +196,7 @@ QString TChSkin::selectedSkinFile() const {
     const QListWidgetItem* item = ListBox1()->currentItem();
     if (!item)
         return {};
-    return m_mainForm->gameDir() + QStringLiteral("\\Skins\\") +
-           item->data(FileNameRole).toString();
+    return skinsFilePath(m_mainForm->gameDir(), item->data(FileNameRole).toString());
 }
 
 // The details of an entry never fail: an unreadable file (a pipe, a device, a huge file)

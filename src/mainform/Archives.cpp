@@ -8,6 +8,7 @@
 #include "platform/base/Errors.h"
 #include "platform/files/SafeFiles.h"
 #include "skin/core/SkinArchive.h"
+#include "skin/core/SkinFolder.h"
 
 #include <QFileInfo>
 
@@ -37,9 +38,9 @@ void TMainForm::importArchive(const QString& file) {
     box.reset();
     if (written.isEmpty())
         return;
-    const QString skinFile = written.constFirst() + QStringLiteral(".zvs");
+    const QString skinFile = written.constFirst() + SkinExtension;
     m_skinToSelect = skinFile;
-    LoadSkin(*this, m_gameDir + QStringLiteral("\\Skins\\") + skinFile);
+    LoadSkin(*this, skinsFilePath(m_gameDir, skinFile));
 }
 
 void TMainForm::ExportArchiveClick() {

@@ -156,8 +156,9 @@ void LoadSkin(TMainForm& form, const QString& path) {
     applyAsStep(form, TIniText::readFile(path));
     // The skin is known by its file's name, the game path's last part.
     const QString file = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
-    form.setSkinName(file.endsWith(QStringLiteral(".zvs"), Qt::CaseInsensitive) ? file.chopped(4)
-                                                                                : file);
+    form.setSkinName(file.endsWith(SkinExtension, Qt::CaseInsensitive)
+                         ? file.chopped(SkinExtension.size())
+                         : file);
 }
 
 void LoadSkin(TMainForm& form, const TIniText& skin) {

@@ -3,6 +3,7 @@
 #include "platform/Modal.h"
 #include "platform/files/FileWatch.h"
 #include "platform/files/Paths.h"
+#include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinSave.h"
 
@@ -17,10 +18,8 @@ void TMainForm::N5Click() {
         return;
     {
         // Our own writes are no other program's edits, also when the save failed half-way.
-        const auto ours = qScopeGuard([&] {
-            m_pictureWatch->takeFolder(
-                resolvePath(m_gameDir + QStringLiteral("\\Skins\\") + *name));
-        });
+        const auto ours = qScopeGuard(
+            [&] { m_pictureWatch->takeFolder(resolvePath(skinsFilePath(m_gameDir, *name))); });
         saveSkin(skin(), m_gameDir, *name);
     }
     watchPictures(); // the files just written, which the pictures now follow
@@ -32,5 +31,5 @@ void TMainForm::N5Click() {
                 "Хотите установить сохраненный скин в качестве скина по умолчанию для игры?"),
             QStringLiteral("Сделать скином по умолчанию?"), TMsgIcon::Question,
             TMsgButtons::YesNo) == TMsgResult::Yes)
-        m_configIni->WriteString(skinkeys::Options, skinkeys::Skin, *name + QStringLiteral(".zvs"));
+        m_configIni->WriteString(skinkeys::Options, skinkeys::Skin, *name + SkinExtension);
 }

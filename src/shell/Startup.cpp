@@ -8,6 +8,7 @@
 #include "platform/files/FileNames.h"
 #include "platform/files/Paths.h"
 #include "shell/About.h"
+#include "skin/core/SkinFolder.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -55,7 +56,7 @@ std::optional<TStartPlace> skinPlace(const QString& file) {
     const QString game = QFileInfo(info.absolutePath()).absolutePath();
     if (CheckGameFolder(game) != TGameFolderCheck::Ok)
         return std::nullopt;
-    const QString built = resolvePath(game + QStringLiteral("\\Skins\\") + info.fileName());
+    const QString built = resolvePath(skinsFilePath(game, info.fileName()));
     if (QFileInfo(built) != info)
         return std::nullopt;
     return TStartPlace{game, info.fileName()};

@@ -14,6 +14,7 @@
 #include "platform/pictures/Picture.h"
 #include "skin/core/Elements.h"
 #include "skin/core/PictureCache.h"
+#include "skin/core/SkinFolder.h"
 #include "skin/core/SkinKeys.h"
 #include "skin/core/SkinReader.h"
 
@@ -69,7 +70,7 @@ QStringList gameFolders(const QString& game) {
     if (game.isEmpty())
         return {};
     return {QFileInfo(game).canonicalFilePath(),
-            QFileInfo(resolvePath(game + u"\\Skins"_s)).canonicalFilePath()};
+            QFileInfo(resolvePath(skinsFolderPath(game))).canonicalFilePath()};
 }
 
 struct Value {
@@ -117,7 +118,7 @@ public:
             return std::nullopt;
         }
         const Value v{*text, lineOf(Bitmaps, key)};
-        if (isAbsolute(v.text) || pathClimbsOut(u"Skins\\"_s + v.text)) {
+        if (isAbsolute(v.text) || leavesGameFolder(v.text)) {
             add(Severity::Error, v.line, Bitmaps, key,
                 u"picture path %1 leads out of the game folder"_s.arg(quoted(v.text)));
             return std::nullopt;
@@ -126,12 +127,12 @@ public:
             add(Severity::Warning, v.line, Bitmaps, key,
                 u"picture path %1 leaves the Skins folder; the skin then relies on the game's "
                 u"own files"_s.arg(quoted(v.text)));
-        const QString path = resolvePath(m_gameDir + u"\\Skins\\"_s + v.text);
+        const QString path = resolvePath(skinsFilePath(m_gameDir, v.text));
         if (!m_archived || fileStatus(path).exists)
             return path;
         // What an archive does not bring, its import takes from the game.
         if (!m_game.isEmpty())
-            return resolvePath(m_game + u"\\Skins\\"_s + v.text);
+            return resolvePath(skinsFilePath(m_game, v.text));
         if (v.line > 0)
             add(Severity::Warning, v.line, Bitmaps, key,
                 u"the archive does not bring picture %1; its import takes the game's own file, "

@@ -4,6 +4,7 @@
 #include "platform/base/Errors.h"
 #include "platform/files/FileNames.h"
 #include "platform/files/IniFile.h"
+#include "platform/files/Paths.h"
 #include "platform/files/SafeFiles.h"
 #include "platform/pictures/PictureLimits.h"
 #include "skin/core/PictureCache.h"
@@ -36,10 +37,9 @@ QList<TSkinTarget> archiveTargets(const QString& path, const QString& game, QStr
         if (!unpacked->isValid())
             throw TError(unpacked->errorString());
         TZipArchive archive = TZipArchive::openFile(path);
-        const QString skins = QDir(unpacked->path()).filePath(u"Skins"_s);
         for (const TArchivedSkin& skin : unpackSkins(archive, unpacked->path()))
-            targets.append({QDir(skins).filePath(skin.file), unpacked->path(),
-                            displayFileName(path) + u':' + skin.entry, unpacked,
+            targets.append({normalisedPath(skinsFilePath(unpacked->path(), skin.file)),
+                            unpacked->path(), displayFileName(path) + u':' + skin.entry, unpacked,
                             game.isEmpty() ? QString() : QDir(game).absolutePath(), pictures});
     } catch (const TError& e) {
         *unreadable = e.message();
@@ -55,7 +55,7 @@ QString TSkinTarget::named(QString text) const {
         return text;
     // The copy's Skins holds what lies beside the skin file in the archive (in its wrapper
     // folder, if it has one).
-    const QString copy = QDir(gameDir).filePath(u"Skins"_s) + u'/';
+    const QString copy = normalisedPath(skinsFolderPath(gameDir)) + u'/';
     const QString entry = shown.section(u':', -1);
     const QString level = entry.contains(u'/') ? entry.section(u'/', 0, -2) + u'/' : QString();
     const QString archive = shown.section(u':', 0, -2) + u':' + level;

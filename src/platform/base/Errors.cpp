@@ -16,6 +16,11 @@ void throwCannotOpenFile(const QString& path, const QString& reason) {
         QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+void throwCannotCreateFolder(const QString& path, const QString& reason) {
+    throw TError(QStringLiteral("Cannot create folder \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(path), reason));
+}
+
 void throwCannotCreateFile(const QString& path, const QString& reason) {
     throw TError(QStringLiteral("Cannot create file \"%1\". %2")
                      .arg(QDir::toNativeSeparators(path), reason));

@@ -20,6 +20,7 @@ QString exceptionMessage(const std::exception& e);
 // A file that cannot be read.
 [[noreturn]] void throwCannotOpenFile(const QString& path, const QString& reason);
 
-// The texts of the two write failures of a save: a picture file, and an INI file.
+// The texts of the write failures of a save: a folder, a picture file, and an INI file.
+[[noreturn]] void throwCannotCreateFolder(const QString& path, const QString& reason);
 [[noreturn]] void throwCannotCreateFile(const QString& path, const QString& reason);
 [[noreturn]] void throwUnableToWrite(const QString& path);

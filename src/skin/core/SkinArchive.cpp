@@ -24,10 +24,8 @@
 
 namespace {
 
-const QString SkinSuffix = QStringLiteral(".zvs");
-
 bool isSkinFile(const QString& name) {
-    return name.endsWith(SkinSuffix, Qt::CaseInsensitive) && name.size() > SkinSuffix.size();
+    return name.endsWith(SkinExtension, Qt::CaseInsensitive) && name.size() > SkinExtension.size();
 }
 
 // Where the skins lie: "" at the top, "Wrapper/" inside the one folder everything is in.
@@ -90,7 +88,7 @@ struct TBroughtFiles {
         const qsizetype slash = name.indexOf(u'/');
         if (slash >= 0)
             return included.contains(caseKey(name.left(slash)));
-        return isSkinFile(name) && included.contains(caseKey(name.chopped(SkinSuffix.size())));
+        return isSkinFile(name) && included.contains(caseKey(name.chopped(SkinExtension.size())));
     }
 
     const QByteArray* bytesOf(const QString& name) const {
@@ -153,7 +151,7 @@ TBroughtFiles readBrought(TZipArchive& archive) {
         brought.byFoldedName.insert(folded, brought.files.size());
         brought.files.append({relative, archive.read(e)});
         if (!relative.contains(u'/') && isSkinFile(relative)) {
-            brought.skins.push_back({relative.chopped(SkinSuffix.size()), e.name, relative});
+            brought.skins.push_back({relative.chopped(SkinExtension.size()), e.name, relative});
             brought.included.insert(caseKey(brought.skins.back().name));
         }
     }
@@ -203,15 +201,8 @@ private:
     TPictureCache& m_pictures;
 };
 
-[[noreturn]] void failFolder(const QString& path, const QString& reason) {
-    throw TError(QStringLiteral("Cannot create folder \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(path), reason));
-}
-
-QString gamePathIn(const QString& gameDir, const QString& relative,
-                   const TPathResolver& resolver = TPathResolver()) {
-    return resolver.resolve(gameDir + QStringLiteral("\\Skins\\") +
-                            QString(relative).replace(u'/', u'\\'));
+QString gamePathIn(const QString& gameDir, const QString& relative, const TPathResolver& resolver) {
+    return resolver.resolve(skinsFilePath(gameDir, QString(relative).replace(u'/', u'\\')));
 }
 
 // Loads each of `skins` from the archive by the loader's rules, each picture decoded once
@@ -245,7 +236,7 @@ checkSkins(const TBroughtFiles& brought, const std::vector<TArchivedSkin>& skins
 // Whether Skins holds anything by the skin's name: its file, or its folder without the file,
 // or anything else by either name, a link leading nowhere too.
 bool nameTaken(const QString& gameDir, const QString& name, const TPathResolver& resolver) {
-    for (const QString& path : {name, name + SkinSuffix}) {
+    for (const QString& path : {name, name + SkinExtension}) {
         const QFileInfo info(gamePathIn(gameDir, path, resolver));
         if (info.exists() || info.isSymLink())
             return true;
@@ -257,7 +248,7 @@ bool nameTaken(const QString& gameDir, const QString& name, const TPathResolver&
 
 std::vector<TArchivedSkin> unpackSkins(TZipArchive& archive, const QString& folder) {
     const TBroughtFiles brought = readBrought(archive);
-    const QDir skins(QDir(folder).filePath(QStringLiteral("Skins")));
+    const QDir skins(normalisedPath(skinsFolderPath(folder)));
     for (const QString& relative : brought.folders)
         skins.mkpath(relative);
     for (const auto& [relative, bytes] : brought.files) {
@@ -320,15 +311,15 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
         return written;
 
     const TGameFolders inside(gameDir);
-    const QString gameSkins = resolvePath(gameDir + QStringLiteral("\\Skins"));
+    const QString gameSkins = resolvePath(skinsFolderPath(gameDir));
     TFileTransaction transaction(gameSkins, inside);
     if (!transaction.isValid())
-        failFolder(gameSkins, QStringLiteral("Access is denied."));
+        throwCannotCreateFolder(gameSkins, QStringLiteral("Access is denied."));
     const auto check = [](const TFileTransaction::Result& failure, bool folder) {
         if (!failure)
             return;
         if (folder)
-            failFolder(failure->target, failure->reason);
+            throwCannotCreateFolder(failure->target, failure->reason);
         throwCannotCreateFile(failure->target, failure->reason);
     };
     QSet<QString> folders;
@@ -353,18 +344,18 @@ QStringList importSkins(const QString& archivePath, const QString& gameDir,
 }
 
 QByteArray exportSkin(const TSkin& skin, const QString& gameDir, const QString& name) {
-    if (name.isEmpty() || !isPortableFileName(name))
+    if (skinNameFault(name) != TSkinNameFault::None)
         throw TError(
             QStringLiteral("Скин нельзя назвать \"%1\": игра не откроет скин с таким именем.")
                 .arg(name));
     const TGameFolders inside(gameDir);
-    TIniBatch ini(TIniFile(gameDir + QStringLiteral("\\Skins\\") + name + SkinSuffix));
+    TIniBatch ini(TIniFile(skinsFilePath(gameDir, name + SkinExtension)));
     QList<std::pair<QString, QByteArray>> pictures;
     writeSkin(skin, name, ini, [&](const QString& relative, const QByteArray& bytes, size_t) {
         pictures.append({QString(relative).replace(u'\\', u'/'), bytes});
     });
     TZipWriter zip;
-    zip.addFile(name + SkinSuffix, ini.bytes());
+    zip.addFile(name + SkinExtension, ini.bytes());
     QSet<QString> folders;
     for (const auto& [path, bytes] : std::as_const(pictures)) {
         const QStringList parts = path.split(u'/');

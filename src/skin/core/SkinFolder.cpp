@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString SkinExtension = QStringLiteral(".zvs");
-
 // A name's place in a Russian reader's alphabet, which code points alone do not give: letter
 // case does not count, and "ё" goes with "е" rather than after "я" (the two then differ only
 // where nothing else does).
@@ -50,11 +48,31 @@ std::optional<std::vector<TSkinFile>> listSkinFiles(const QString& folder, QStri
     return files;
 }
 
+QString skinsFolderPath(const QString& gameDir) {
+    return gameDir + QStringLiteral("\\Skins");
+}
+
+QString skinsFilePath(const QString& gameDir, const QString& relative) {
+    return skinsFolderPath(gameDir) + u'\\' + relative;
+}
+
+bool leavesGameFolder(const QString& value) {
+    return pathClimbsOut(QStringLiteral("Skins\\") + value);
+}
+
 QString skinsFilePath(const QString& gameDir, const QString& value, const QString& section,
                       const QString& key) {
-    const QString relative = QStringLiteral("Skins\\") + value;
-    if (pathClimbsOut(relative))
-        throw TError(QStringLiteral("Path \"%1\" of [%2] %3 leads out of the game folder")
-                         .arg(relative, section, key));
-    return resolvePath(gameDir + u'\\' + relative);
+    if (leavesGameFolder(value))
+        throw TError(QStringLiteral("Path \"Skins\\%1\" of [%2] %3 leads out of the game folder")
+                         .arg(value, section, key));
+    return resolvePath(skinsFilePath(gameDir, value));
+}
+
+TSkinNameFault skinNameFault(const QString& name) {
+    if (name.isEmpty() || !isPortableFileName(name))
+        return TSkinNameFault::NotPortable;
+    // The skin file's name is the longest a skin's files take.
+    if (fileNameTooLong(name + SkinExtension))
+        return TSkinNameFault::TooLong;
+    return TSkinNameFault::None;
 }

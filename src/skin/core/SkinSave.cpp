@@ -3,25 +3,19 @@
 #include "skin/core/SkinSave.h"
 
 #include "platform/base/Errors.h"
-#include "platform/files/FileNames.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Paths.h"
 #include "platform/files/SafeFiles.h"
 #include "skin/core/SkinChange.h"
+#include "skin/core/SkinFolder.h"
 #include "skin/core/SkinWriter.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-[[noreturn]] void failFolder(const QString& path, const QString& reason) {
-    throw TError(QStringLiteral("Cannot create folder \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(path), reason));
-}
-
 [[noreturn]] void folderAccessDenied(const QString& path) {
-    failFolder(path, QStringLiteral("Access is denied."));
+    throwCannotCreateFolder(path, QStringLiteral("Access is denied."));
 }
 
 // The real path of the skin's folder, checked before anything is written; it is made only
@@ -29,24 +23,25 @@ namespace {
 // the save would replace the files of whatever it leads to.
 QString checkSkinFolder(const QString& gamePath, const QString& name, const TGameFolders& inside,
                         const TPathResolver& paths) {
-    // The game could not open a skin of a name Windows would change or code page 1251
-    // cannot spell.
-    if (!isPortableFileName(name))
-        failFolder(
+    switch (skinNameFault(name)) {
+    case TSkinNameFault::NotPortable:
+        throwCannotCreateFolder(
             normalisedPath(gamePath),
             QStringLiteral("The file name, folder name or volume label syntax is incorrect."));
-    // The skin file's name is the longest the save makes.
-    if (fileNameTooLong(name + QStringLiteral(".zvs")))
-        failFolder(normalisedPath(gamePath),
-                   QStringLiteral("The filename or extension is too long."));
+    case TSkinNameFault::TooLong:
+        throwCannotCreateFolder(normalisedPath(gamePath),
+                                QStringLiteral("The filename or extension is too long."));
+    case TSkinNameFault::None:
+        break;
+    }
     const QString path = paths.resolve(gamePath);
     if (!inside.holds(path))
-        failFolder(path, outsideGameFoldersReason());
+        throwCannotCreateFolder(path, outsideGameFoldersReason());
     const QFileInfo info(path);
     if (info.isDir())
         return path;
     if (!QFileInfo(info.absolutePath()).isDir())
-        failFolder(path, QStringLiteral("The system cannot find the path specified."));
+        throwCannotCreateFolder(path, QStringLiteral("The system cannot find the path specified."));
     if (info.exists())
         folderAccessDenied(path);
     return path;
@@ -58,9 +53,9 @@ QString checkSkinFolder(const QString& gamePath, const QString& name, const TGam
 class TSaver {
 public:
     TSaver(const TSkin& skin, const QString& gameDir, const QString& name)
-        : skin(skin), name(name), inside(gameDir), skins(gameDir + QStringLiteral("\\Skins\\")),
-          folder(checkSkinFolder(skins + name, name, inside, paths)),
-          ini(TIniFile(skins + name + QStringLiteral(".zvs")), paths),
+        : skin(skin), name(name), inside(gameDir), gameDir(gameDir),
+          folder(checkSkinFolder(skinsFilePath(gameDir, name), name, inside, paths)),
+          ini(TIniFile(skinsFilePath(gameDir, name + SkinExtension)), paths),
           files(QFileInfo(folder).absolutePath(), inside) {}
 
     void run() {
@@ -75,7 +70,7 @@ public:
         std::vector<std::pair<size_t, QString>> written;
         writeSkin(skin, name, ini,
                   [&](const QString& relative, const QByteArray& bytes, size_t part) {
-                      QString path = paths.resolve(skins + relative);
+                      QString path = paths.resolve(skinsFilePath(gameDir, relative));
                       check(files.add(path, bytes));
                       written.emplace_back(part, std::move(path));
                   });
@@ -116,7 +111,7 @@ private:
     // cost more the more skins lie beside it. Nothing moves until the commit, so the listings
     // stay true while they are used.
     const TPathResolver paths;
-    const QString skins;
+    const QString gameDir;
     const QString folder;
     TIniBatch ini;
     TFileTransaction files;
