@@ -1,6 +1,7 @@
 #include "PictureSamples.h"
 
 #include "platform/base/Errors.h"
+#include "platform/pictures/BmpIcoCodec.h"
 #include "platform/pictures/Picture.h"
 #include "support/UnreadableFiles.h"
 
@@ -533,8 +534,7 @@ TEST_F(PictureTest, BitmapIsSavedAsBmpAndTheEmptyBitmapAsAnEmptyFile) {
     QImage withAlpha = redGreenBlueYellow(6, 4).convertToFormat(QImage::Format_ARGB32);
     withAlpha.setPixelColor(1, 1, QColor(10, 20, 30, 0));
     withAlpha.setPixelColor(4, 3, QColor(200, 100, 50, 128));
-    TPicture::writeBitmap(withAlpha, dir.filePath(u"alpha.bmp"_s));
-    const TPicture alpha = TPicture::fromFile(dir.filePath(u"alpha.bmp"_s));
+    const TPicture alpha = TPicture::fromFile(write(u"alpha.bmp"_s, encodeBmp(withAlpha)));
     alpha.saveToFile(dir.filePath(u"alpha2.bmp"_s));
     EXPECT_EQ(
         TPicture::readBitmap(dir.filePath(u"alpha2.bmp"_s)).convertToFormat(QImage::Format_ARGB32),
@@ -582,7 +582,6 @@ TEST_F(PictureTest, SavingWhereNoFileCanBeCreatedFails) {
         SCOPED_TRACE(picture->saveExtension().toStdString());
         EXPECT_TRUE(message([&] { picture->saveToFile(target); }).startsWith(expected));
     }
-    EXPECT_TRUE(message([&] { TPicture::writeBitmap(QImage(), target); }).startsWith(expected));
 }
 
 } // namespace

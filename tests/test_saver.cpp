@@ -1,3 +1,4 @@
+#include "PictureSamples.h"
 #include "controls/BmpButton.h"
 #include "mainform/MainForm.h"
 #include "mainform/SkinLoading.h"
@@ -7,6 +8,7 @@
 #include "platform/base/Errors.h"
 #include "platform/files/FileNames.h"
 #include "platform/files/IniFile.h"
+#include "platform/pictures/BmpIcoCodec.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameFolder.h"
 #include "support/LinkSwapper.h"
@@ -416,7 +418,7 @@ TEST_F(Saver, FailedSaveLeavesEveryByteAsItWas) {
         QImage image = panel->picture().toImage();
         image.invertPixels();
         const QString file = changed.filePath(panel->objectName() + QStringLiteral(".bmp"));
-        TPicture::writeBitmap(image, file);
+        samples::writeFile(file, encodeBmp(image));
         panel->setPicture(TPicture::fromFile(file));
     }
     TSkinAbout info = form.authorInfo();

@@ -16,6 +16,22 @@
 #include <QFileSystemWatcher>
 #endif
 
+namespace {
+
+// The files a watch looks after, with how each was when last taken.
+using TKnownFiles = QHash<QString, TFileStamp>;
+
+// The folders of `files`: a file replaced by a rename, or deleted and written again, is
+// seen only there.
+QSet<QString> foldersOf(const TKnownFiles& files) {
+    QSet<QString> folders;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        folders.insert(QFileInfo(it.key()).absolutePath());
+    return folders;
+}
+
+} // namespace
+
 #ifdef Q_OS_LINUX
 namespace {
 
@@ -114,7 +130,9 @@ public:
     TNotices(const TNotices&) = delete;
     TNotices& operator=(const TNotices&) = delete;
 
-    void watch(const QSet<QString>& folders, const QSet<QString>& /*files*/) {
+    // The folders of `files`; the files themselves are seen through them.
+    void watch(const TKnownFiles& files) {
+        const QSet<QString> folders = foldersOf(files);
         for (auto it = m_watches.begin(); it != m_watches.end();) {
             if (folders.contains(it.key())) {
                 ++it;
@@ -208,8 +226,13 @@ public:
                          [touched] { touched({}); });
     }
 
-    void watch(const QSet<QString>& folders, const QSet<QString>& files) {
-        QSet<QString> paths = folders + files;
+    // The files that exist, and the folders of all.
+    void watch(const TKnownFiles& files) {
+        const QSet<QString> folders = foldersOf(files);
+        QSet<QString> paths = folders;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.value().exists)
+                paths.insert(it.key());
         // A folder that is not there is waited for in the nearest folder above it that is.
         for (const QString& folder : folders) {
             QString up = folder;
@@ -270,14 +293,7 @@ void TFileWatch::takeFolder(const QString& folder) {
 // Brings the system's watches in line with the files: a file replaced by a rename lost its
 // watch with the old file, and a file written again has none yet.
 void TFileWatch::watchAgain() {
-    QSet<QString> folders;
-    QSet<QString> files;
-    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
-        if (it.value().exists)
-            files.insert(it.key());
-        folders.insert(QFileInfo(it.key()).absolutePath());
-    }
-    m_notices->watch(folders, files);
+    m_notices->watch(m_known);
 }
 
 void TFileWatch::settled() {

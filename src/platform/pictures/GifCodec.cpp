@@ -289,10 +289,6 @@ std::shared_ptr<const TGifDocument> TGifDocument::decode(const QByteArray& bytes
     return document;
 }
 
-QSize TGifDocument::screenSize() const {
-    return m_firstFrame.size();
-}
-
 int TGifDocument::frameCount() const {
     return m_gif->ImageCount;
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QSize>
 #include <memory>
 
 struct GifFileType;
@@ -14,7 +13,6 @@ public:
     // Throws TError with giflib's message, or when a frame is too large to hold.
     static std::shared_ptr<const TGifDocument> decode(const QByteArray& bytes);
 
-    QSize screenSize() const;
     int frameCount() const;
     // What the decoded frames take, one byte a pixel.
     qint64 rasterBytes() const;

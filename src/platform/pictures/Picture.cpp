@@ -238,10 +238,6 @@ void TPicture::setSourceOf(const QImage& strip, const QString& path) {
         savedStrips().insert(strip.cacheKey(), path);
 }
 
-void TPicture::writeBitmap(const QImage& image, const QString& path) {
-    writeWholeFile(path, encodeBmp(image));
-}
-
 TPicture TPicture::emptyBitmap() {
     TPicture picture;
     picture.m_kind = TPictureKind::Bitmap;

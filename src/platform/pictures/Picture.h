@@ -30,9 +30,6 @@ public:
     // length 0 is the empty bitmap.
     static QImage readBitmap(const QString& path);
     static QImage readBitmap(const QByteArray& bytes, const QString& path);
-    // Writes `image` as a BMP file (length 0 for a null image). Throws TError
-    // "Cannot create file "%s". %s".
-    static void writeBitmap(const QImage& image, const QString& path);
     static TPicture emptyBitmap();
 
     TPictureKind kind() const { return m_kind; }
