@@ -333,8 +333,9 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
 }
 
 // Archives that cost far more than they are worth unless what they claim is bounded: names
-// of 65,535 bytes whose folders would be gathered by every prefix, and entries of one byte
-// that claim 16 MB each. Each is unpacked, or refused for its names, within 1 GB.
+// of 65,535 bytes whose folders would be gathered by every prefix, entries of one byte that
+// claim 16 MB each, and one that claims 4 GB. Each is unpacked, or refused for its names,
+// within 1 GB.
 TEST(ZipArchive, LongNamesAndLyingSizesStayWithinMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound";
@@ -351,6 +352,9 @@ TEST(ZipArchive, LongNamesAndLyingSizesStayWithinMemory) {
         lying.push_back({"A/" + QByteArray::number(i) + ".bmp", "x", true, false, 0, false, true});
     QByteArray lyingZip = makeZip(lying);
     claimSizeOfEvery(lyingZip, 16 * 1024 * 1024);
+    QByteArray bigClaim = makeZip(
+        {{"A.zvs", "[Bitmaps]"}, {"A/Photo.bmp", zeros(1024 * 1024), true, false, 0, false, true}});
+    patchUncompressedSize(bigClaim, "A/Photo.bmp", 0xFFFFFFFE);
     const struct {
         const char* what;
         QByteArray zip;
@@ -358,6 +362,7 @@ TEST(ZipArchive, LongNamesAndLyingSizesStayWithinMemory) {
     } cases[] = {
         {"names of 65,535 bytes", makeZip(longNames), "назван длиннее 260 знаков"},
         {"1,976 entries of one byte claiming 16 MB each", lyingZip, nullptr},
+        {"an entry of 1 MB claiming 4 GB", bigClaim, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

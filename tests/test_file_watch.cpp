@@ -1,4 +1,5 @@
 #include "platform/files/FileWatch.h"
+#include "support/QtPrinters.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -119,5 +120,63 @@ TEST(FileWatch, WatchesOfOneFolderStayApart) {
     ASSERT_TRUE(write(watched, "third"));
     EXPECT_EQ(reportsWithin(kept, 10000), QStringList{watched});
 }
+
+// A file written in pieces is reported once its writer has been quiet for the whole period,
+// however long the writing takes: once, and whole.
+TEST(FileWatch, AFileWrittenInPiecesIsReportedOnceWhole) {
+    const QTemporaryDir root;
+    const QString watched = root.filePath(QStringLiteral("Photo.jpg"));
+    ASSERT_TRUE(write(watched, "first"));
+    QStringList reports;
+    QList<QByteArray> contents; // what each report found
+    TFileWatch watch(
+        [&](const QString& file) {
+            reports << file;
+            QFile read(file);
+            contents << (read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray());
+        },
+        [] { return true; }, std::chrono::milliseconds(300));
+    watch.setFiles({watched});
+    QFile file(watched);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray whole;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray piece(1000, char('a' + i));
+        whole += piece;
+        ASSERT_EQ(file.write(piece), piece.size());
+        ASSERT_TRUE(file.flush());
+        QTest::qWait(80);
+    }
+    file.close();
+    EXPECT_EQ(reportsWithin(reports, 10000), QStringList{watched});
+    QTest::qWait(400); // no second report
+    EXPECT_TRUE(reports.isEmpty());
+    ASSERT_EQ(contents.size(), 1);
+    EXPECT_EQ(contents.front().size(), whole.size());
+    EXPECT_EQ(contents.front(), whole);
+}
+
+#ifdef Q_OS_LINUX
+// More events than the system queues: the rest are lost, and it says so. A change to a watched
+// file among those lost is still reported.
+TEST(FileWatch, AChangeLostWhenTheSystemsQueueOverflowsIsReported) {
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+    if (queued <= 0 || queued > 100000)
+        GTEST_SKIP() << "the system's queue is unknown or too long to fill";
+    const QTemporaryDir root;
+    const QString watched = root.filePath(QStringLiteral("Photo.jpg"));
+    ASSERT_TRUE(write(watched, "first"));
+    QStringList reports;
+    TFileWatch watch([&](const QString& file) { reports << file; }, [] { return true; },
+                     std::chrono::milliseconds(50));
+    watch.setFiles({watched});
+    // No event is read before the queue is full: nothing runs the event loop.
+    for (int i = 0; i <= queued; ++i)
+        ASSERT_TRUE(write(root.filePath(QStringLiteral("new%1").arg(i)), {}));
+    ASSERT_TRUE(write(watched, "second, longer"));
+    EXPECT_EQ(reportsWithin(reports, 10000), QStringList{watched});
+}
+#endif
 
 } // namespace

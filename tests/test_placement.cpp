@@ -172,6 +172,14 @@ TEST_F(Placement, AKeyboardMoveSetsTheUnfoldLimitAsAReleaseDoes) {
     form.setUnfoldLimit(0);
     key(Qt::Key_Down);
     EXPECT_EQ(form.unfoldLimit(), form.buttons()[1]->y()) << "from the Start button's Top";
+
+    // A run of keys is one step, which gives back the limit its last key left.
+    click(form.buttons()[1]);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Up);
+    form.actions().Undo->trigger();
+    form.actions().Redo->trigger();
+    EXPECT_EQ(form.unfoldLimit(), form.buttons()[1]->y());
 }
 
 TEST_F(Placement, EscapeOrAPressElsewhereClearsTheCurrentElementAndItsFrame) {
@@ -336,6 +344,7 @@ TEST_F(Snapping, ADraggedElementSnapsWithinFourPixelsUnlessCtrlIsHeld) {
     const std::vector<Case> cases = {
         {"left edge to the neighbour's right edge", true, {303, 150}, {}, {300, 150}, {300}, {}},
         {"middle to the neighbour's middle", true, {244, 150}, {}, {242, 150}, {250}, {}},
+        {"at exactly 4 pixels", true, {304, 150}, {}, {300, 150}, {300}, {}},
         {"not at 5 pixels", true, {305, 150}, {}, {305, 150}, {}, {}},
         {"middle to the screen's middle", true, {390, 150}, {}, {392, 150}, {400}, {}},
         {"top to the neighbour's bottom", true, {600, 127}, {}, {600, 130}, {}, {130}},

@@ -411,4 +411,31 @@ TEST_F(Undo, TheOldestStepsGoWhenTheirPicturesPassTheMemoryLimit) {
     EXPECT_TRUE(form.isWindowModified()) << "the skin as loaded is gone from the history";
 }
 
+// The default limit itself, with button pictures of 128 MB each that are never drawn, so
+// that the system lends their pages only when touched: the history keeps the steps whose
+// pictures come to 256 MB, and drops the oldest beyond.
+TEST(EditHistory, TheDefaultLimitHolds256MBOfPictures) {
+    const struct {
+        const char* name;
+        int pictures; // each put on the Start button by a step of its own
+        int kept;     // steps
+    } cases[] = {
+        {"two pictures held, 256 MB", 3, 3},
+        {"three held: the two oldest steps go, which hold the first", 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditState now;
+        TEditHistory history([&] { return now; },
+                             [](const TSkin&, const TSkinParts&, const TEditView&) {});
+        for (int i = 0; i < c.pictures; ++i) {
+            const TEditState before = now;
+            now.skin.buttons[0].strip = QImage(8192, 4096, QImage::Format_RGB32);
+            ASSERT_EQ(now.skin.buttons[0].strip.sizeInBytes(), qint64(128) << 20);
+            history.record(u"загрузку картинки"_s, before);
+        }
+        EXPECT_EQ(history.stack().count(), c.kept);
+    }
+}
+
 } // namespace
