@@ -17,6 +17,7 @@
 #include <windows.h>
 #endif
 
+#ifdef Q_OS_UNIX
 namespace {
 
 QString systemReason(int error) {
@@ -24,6 +25,7 @@ QString systemReason(int error) {
 }
 
 } // namespace
+#endif
 
 THeldFolder::~THeldFolder() {
 #ifdef Q_OS_UNIX
@@ -226,21 +228,42 @@ void syncFolders(const std::vector<const THeldFolder*>& folders, qsizetype fewTo
 #else
 
 // Windows: each folder is reached by its path, as before descriptors were held; a link swapped
-// in for a folder there is followed.
+// in for a folder there is followed. Reasons are Windows' own words for its error codes (the
+// C library's error numbers mean other errors to Windows' message table).
+
+std::wstring windowsPath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString windowsReason(unsigned long code) {
+    return qt_error_string(int(code));
+}
+
+QString windowsReason() {
+    return windowsReason(GetLastError());
+}
+
+namespace {
+
+// A symbolic link or a junction; a shortcut (.lnk) is a file of its own.
+bool isLink(const QFileInfo& info) {
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+} // namespace
 
 THeldFolder THeldFolder::open(const QString& path, QString* reason) {
     THeldFolder folder;
     folder.m_path = path;
     folder.m_open = QFileInfo(path).isDir();
     if (!folder.m_open)
-        *reason = systemReason(QFileInfo::exists(path) ? ENOTDIR : ENOENT);
+        *reason = windowsReason(QFileInfo::exists(path) ? ERROR_DIRECTORY : ERROR_PATH_NOT_FOUND);
     return folder;
 }
 
 THeldFolder THeldFolder::openFolder(const QString& name, bool followLink, QString* reason) const {
-    const QFileInfo info(filePath(name));
-    if (!followLink && info.isSymLink()) {
-        *reason = systemReason(ELOOP);
+    if (!followLink && isLink(QFileInfo(filePath(name)))) {
+        *reason = windowsReason(ERROR_CANT_RESOLVE_FILENAME);
         return {};
     }
     return open(filePath(name), reason);
@@ -249,7 +272,7 @@ THeldFolder THeldFolder::openFolder(const QString& name, bool followLink, QStrin
 TEntryStatus entryStatus(const THeldFolder& folder, const QString& name) {
     const QFileInfo info(folder.filePath(name));
     TEntryStatus status;
-    status.link = info.isSymLink();
+    status.link = isLink(info);
     status.exists = info.exists() || status.link;
     status.file = info.isFile();
     status.folder = info.isDir();
@@ -259,9 +282,9 @@ TEntryStatus entryStatus(const THeldFolder& folder, const QString& name) {
 }
 
 bool makeFolderIn(const THeldFolder& folder, const QString& name, bool, QString* reason) {
-    if (QDir().mkdir(folder.filePath(name)))
+    if (CreateDirectoryW(windowsPath(folder.filePath(name)).c_str(), nullptr))
         return true;
-    *reason = systemReason(QFileInfo::exists(folder.filePath(name)) ? EEXIST : EACCES);
+    *reason = windowsReason();
     return false;
 }
 
@@ -272,18 +295,6 @@ bool removeFolderIn(const THeldFolder& folder, const QString& name) {
 bool removeFileIn(const THeldFolder& folder, const QString& name) {
     return QFile::remove(folder.filePath(name));
 }
-
-namespace {
-
-std::wstring windowsPath(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString windowsReason() {
-    return qt_error_string(int(GetLastError()));
-}
-
-} // namespace
 
 // The file reaches the disk before this returns; there is nothing left to sync.
 bool writeNewFile(const THeldFolder& folder, const QString& name, const QByteArray& bytes,

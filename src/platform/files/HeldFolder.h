@@ -4,6 +4,16 @@
 #include <QString>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <string>
+
+// `path` as the wide-character Windows functions take it.
+std::wstring windowsPath(const QString& path);
+// The system's words for the Windows error `code`, by default the last one of this thread.
+QString windowsReason(unsigned long code);
+QString windowsReason();
+#endif
+
 // A folder held open, with its files made, moved and removed by their names in it. Whatever
 // takes the folder's place, or the place of a folder above it, after it was opened (a link
 // swapped in by another program) is never followed: the work stays in the folder opened.

@@ -271,18 +271,6 @@ bool TGameFolders::holdsEntry(const THeldFolder& folder, const QString& name) co
 
 #else
 
-namespace {
-
-std::wstring windowsPath(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString windowsReason() {
-    return qt_error_string(int(GetLastError()));
-}
-
-} // namespace
-
 // The place of the open file itself, as the system resolved it when it was opened.
 bool TGameFolders::holdsOpenHandle(void* handle) const {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -586,7 +574,7 @@ TFileTransaction::Result TFileTransaction::commit() {
             const TEntryStatus old = entryStatus(*folder, entry.name);
             // A folder in the file's place must not be moved away with the old files.
             if (old.exists && !old.file)
-                reason = systemReason(old.folder ? EISDIR : EACCES), ok = false;
+                reason = old.folder ? folderReason() : systemReason(EACCES), ok = false;
             else if (old.exists && !old.ownerWritable)
                 reason = systemReason(EACCES), ok = false;
             else if (old.exists)
