@@ -6,10 +6,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,10 +41,14 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
             finished.notify_one();
         }
     };
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(count, 1));
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back(work);
+    // Threads that Qt starts: Qt's data of a thread it did not start is freed at that thread's
+    // end, which crashes with the threads of MinGW's runtime on Windows.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(count, 1));
+    std::vector<std::unique_ptr<QThread>> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back(QThread::create(work));
+        pool.back()->start();
+    }
     // Skins may finish while the progress is being shown; the last count must still be shown.
     int reported = 0;
     for (std::unique_lock lock(mutex); reported < count;) {
@@ -55,8 +60,8 @@ QList<TSkinReport> checkSkins(const QList<TSkinTarget>& targets,
             lock.lock();
         }
     }
-    for (std::thread& t : pool)
-        t.join();
+    for (const std::unique_ptr<QThread>& t : pool)
+        t->wait();
     return reports;
 }
 
