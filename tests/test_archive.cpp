@@ -24,10 +24,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <zip.h>
+
+#ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -303,6 +306,7 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
                 zip[at + sizeAt + i] = char((claimed >> (8 * i)) & 0xFF);
 }
 
+#ifdef Q_OS_LINUX
 // Runs `body` in a child process whose address space may grow by no more than `extra` bytes
 // beyond what it starts with. Its exit status: 0 when `body` returns true, 1 when false, 3
 // when it throws anything (std::bad_alloc among them).
@@ -331,6 +335,7 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+#endif
 
 // Archives that cost far more than they are worth unless what they claim is bounded: names
 // of 65,535 bytes whose folders would be gathered by every prefix, entries of one byte that
@@ -339,6 +344,8 @@ TEST(ZipArchive, LimitsCountTheBytesInflated) {
 TEST(ZipArchive, LongNamesAndLyingSizesStayWithinMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the bound";
+#elif !defined(Q_OS_LINUX)
+    GTEST_SKIP() << "the bound on a child's address space is Linux's";
 #else
     QByteArray longName = "a";
     while (longName.size() + 2 <= 65535)

@@ -85,7 +85,7 @@ constexpr bool CanCapAddressSpace = true;
 constexpr bool CanCapAddressSpace = false;
 #endif
 
-[[noreturn]] void loadUnderCapThenExit(const QString& path, qint64 megabytes) {
+[[noreturn]] void loadUnderCapThenExit(const QString& path, [[maybe_unused]] qint64 megabytes) {
 #ifdef Q_OS_LINUX
     const rlim_t cap = rlim_t(statusKb("VmSize:") * 1024 + megabytes * 1024 * 1024);
     const rlimit limit{cap, cap};
