@@ -2,8 +2,9 @@
 # Installs what is missing, checks the formatting, builds Tessarin and runs every test:
 # once in a normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer; in
 # between it checks the installed files and the Debian package and drives the real window;
-# last it runs every fuzz target for a fixed number of runs from a fixed seed (about 30 s
-# each), so that a commit's fuzzing finds the same everywhere.
+# then it runs every fuzz target for a fixed number of runs from a fixed seed (about 30 s
+# each), so that a commit's fuzzing finds the same everywhere. Last, the Windows programs
+# are cross-built, packaged and tested under Wine (scripts/windows/test.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -39,3 +40,6 @@ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSARIN_BUILD_TESTS=OFF -DTESSARIN_BUILD_BENCH=OFF
 cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_targets
 bash "$root/fuzz/run.sh" "$root/build-fuzz" "$root/build/tools/tessarin-demo-game"
+
+echo "== Windows: the cross build, its zip and installer, and its tests under Wine"
+bash "$root/scripts/windows/test.sh" "$root/build"

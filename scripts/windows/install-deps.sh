@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-  wine64 wine ninja-build nsis dpkg-dev xvfb xauth xdotool zip unzip
+  wine64 wine ninja-build nsis dpkg-dev xvfb xauth xdotool zip unzip jq
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
 )
 
