@@ -458,6 +458,17 @@ private:
 
 } // namespace
 
+namespace {
+
+TSkinReport failedCheck(const TSkinTarget& target, const QString& why) {
+    TSkinReport report;
+    report.file = target.file;
+    report.findings.append({Severity::Error, 0, {}, {}, why});
+    return report;
+}
+
+} // namespace
+
 TSkinReport checkSkin(const QString& file, const QString& gameDir, TFontFaces& fonts) {
     return checkSkin(TSkinTarget{file, gameDir, {}, {}, {}, {}}, fonts);
 }
@@ -466,9 +477,9 @@ TSkinReport checkSkin(const TSkinTarget& target, TFontFaces& fonts) {
     try {
         return TChecker(target, fonts).run();
     } catch (const std::exception& e) {
-        TSkinReport report;
-        report.file = target.file;
-        report.findings.append({Severity::Error, 0, {}, {}, exceptionMessage(e)});
-        return report;
+        return failedCheck(target, exceptionMessage(e));
+    } catch (...) {
+        // Anything else leaving a checker thread would end the whole run.
+        return failedCheck(target, u"Unknown error"_s);
     }
 }
